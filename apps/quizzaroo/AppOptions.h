@@ -1,0 +1,16 @@
+#pragma once
+// Command-line settings shared by the game modes and the tool commands.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    uint64_t frames = 0;
+    uint32_t seed = 1;
+    std::string dataDir; // saves and events; empty: the default below
+};
+
+// $XDG_DATA_HOME/quizzaroo, or ~/.local/share/quizzaroo.
+std::filesystem::path DefaultDataDir();
+std::filesystem::path ResolveDataDir(const AppOptions& options);

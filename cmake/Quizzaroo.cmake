@@ -1,0 +1,87 @@
+# Shared build helpers: warnings, sanitizers and the module/test/bench wrappers.
+
+add_library(qz_options INTERFACE)
+target_include_directories(qz_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(qz_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+  -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(QZ_WERROR)
+  target_compile_options(qz_options INTERFACE -Werror)
+endif()
+if(QZ_SANITIZE)
+  target_compile_options(qz_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(qz_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_link_libraries(qz_options INTERFACE glm::glm)
+target_compile_definitions(qz_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
+  QZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# Adds the listed subfolders that exist, so modules can land one at a time.
+function(qz_add_subdirs)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# qz_add_library(name SOURCES ... [DEPS ...])
+function(qz_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC qz_options ${ARG_DEPS})
+endfunction()
+
+# The game is one library assembled from its subsystem folders (they call each other freely).
+function(qz_game_sources)
+  if(NOT TARGET quizzaroo_game)
+    message(FATAL_ERROR "quizzaroo_game must exist before game folders add sources")
+  endif()
+  target_sources(quizzaroo_game PRIVATE ${ARGN})
+endfunction()
+
+# qz_add_test(name SOURCES ... [DEPS ...]): one GoogleTest executable, one CTest entry.
+function(qz_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE qz_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QZ_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
+endfunction()
+
+# qz_add_bench(name SOURCES ... [DEPS ...])
+function(qz_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE qz_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Every .cpp of the calling game folder belongs to the game library.
+function(qz_game_folder)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  qz_game_sources(${srcs})
+endfunction()
+
+# A test folder: every .cpp in it makes one executable named test_<folder>.
+function(qz_test_folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qz_add_test(test_${folder} SOURCES ${srcs} DEPS ${ARG_DEPS})
+endfunction()
+
+# A benchmark folder: every .cpp in it makes one executable named bench_<folder>.
+function(qz_bench_folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qz_add_bench(bench_${folder} SOURCES ${srcs} DEPS ${ARG_DEPS})
+endfunction()
+
+# An engine folder: every .cpp in it makes the static library engine_<folder>.
+function(qz_engine_folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qz_add_library(engine_${folder} SOURCES ${srcs} DEPS ${ARG_DEPS})
+endfunction()

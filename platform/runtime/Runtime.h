@@ -1,0 +1,170 @@
+#pragma once
+// The runtime: scenes, the behaviour scheduler, routines, clocks and the frame loop.
+// One runtime is current at a time (the game's, or a test's); the static engine APIs
+// (Time, SceneManager, GameObject::Find, ...) talk to it.
+//
+// Sections: construction | frame loop | scheduling (internal) | scenes (internal)
+#include "platform/runtime/Behaviour.h"
+#include "platform/runtime/Coroutine.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/Subsystem.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+
+struct TimeState {
+    double time = 0, unscaledTime = 0, fixedTime = 0, realtime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double fixedAccumulator = 0;
+    uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current() { return s_current; }
+
+    // ---- frame loop ----
+    // One frame of `realDelta` seconds of wall time, in the documented order.
+    void Tick(float realDelta);
+    // Applies pending scene requests and wakes what they built (used before the first frame).
+    void Flush();
+
+    TimeState& time() { return m_time; }
+    const TimeState& time() const { return m_time; }
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+    bool quitting = false;
+
+    // Subsystems are called in the order added; the runtime owns them.
+    template <class T, class... Args>
+    T* AddSubsystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = s.get();
+        m_subsystems.push_back(std::move(s));
+        return raw;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (const auto& s : m_subsystems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Every loaded scene, the persistent one included.
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_scenes; }
+    Scene* activeScene() const { return m_activeScene; }
+    Scene* persistentScene() const { return m_persistent; }
+
+    // Destroys every object at once (OnDisable/OnDestroy) and stops all routines.
+    void Shutdown();
+
+    // Counters for tests and benchmarks.
+    size_t BehaviourCount() const;
+    size_t RoutineCount() const;
+
+    // ---- internal: used by the engine's own classes ----
+    void OnComponentAttached(Component* c);
+    void WakeTree(GameObject* go);
+    void OnActivated(GameObject* go);
+    void OnDeactivated(GameObject* go);
+    void SetBehaviourEnabled(Behaviour* b, bool enabled);
+    void ForgetBehaviour(Behaviour* b);
+    void MarkDestroy(Object* obj, float delay);
+    void MarkDontDestroyOnLoad(GameObject* go);
+    bool InBuild() const { return m_buildDepth > 0; }
+    void BeginBuild() { ++m_buildDepth; }
+    void EndBuild();
+
+    Coroutine StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(Behaviour* owner, Coroutine c);
+    void StopRoutines(Behaviour* owner);
+    void OnRoutineFinished(RoutineState* state);
+    uint64_t frame() const { return m_time.frameCount; }
+
+    void RegisterScene(std::string name, SceneManager::Builder builder);
+    bool IsSceneRegistered(std::string_view name) const;
+    void RequestLoad(std::string_view name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op);
+    void RequestUnload(std::string_view name);
+    bool SetActive(Scene* scene);
+    Scene* FindScene(std::string_view name) const;
+    int AddLoadedListener(SceneManager::LoadedCallback cb);
+    void RemoveLoadedListener(int id);
+    Scene* SceneForNewRoot() const { return m_buildScene ? m_buildScene : m_activeScene; }
+
+private:
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double at;
+    };
+    struct SceneRequest {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> op; // null: load at once
+        bool unload = false;
+    };
+
+    void Wake(Behaviour* b);
+    void EnableNow(Behaviour* b);
+    void DisableNow(Behaviour* b);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void ResumeRoutines(WaitKind phase);
+    void ResumeOne(RoutineState* s);
+    void DestroyRoutine(RoutineState* s);
+    void SweepDestroyed();
+    void DestroyNow(GameObject* go);
+    void CallDisableDestroy(GameObject* go);
+    void ProcessSceneRequests(bool frameEnd);
+    void LoadNow(const std::string& name, LoadSceneMode mode);
+    void UnloadNow(Scene* scene);
+    void CompactBehaviours();
+    void Unschedule(Behaviour* b);
+    void QueueStart(Behaviour* b);
+
+    static Runtime* s_current;
+
+    TimeState m_time;
+    std::vector<std::unique_ptr<Subsystem>> m_subsystems;
+
+    std::vector<Behaviour*> m_behaviours; // awoken behaviours; null holes until compaction
+    size_t m_behaviourHoles = 0;
+    std::vector<Behaviour*> m_pendingStart;
+    std::vector<Component*> m_pendingWake; // attached during a build
+    int m_buildDepth = 0;
+
+    std::vector<std::unique_ptr<RoutineState>> m_routines;
+    uint32_t m_nextRoutineId = 1;
+    bool m_routinesDirty = false;
+
+    std::vector<Ref<Object>> m_destroyQueue;
+    std::vector<DelayedDestroy> m_delayedDestroy;
+
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    Scene* m_activeScene = nullptr;
+    Scene* m_persistent = nullptr;
+    Scene* m_buildScene = nullptr;
+    int m_nextSceneHandle = 1;
+    std::map<std::string, SceneManager::Builder, std::less<>> m_registry;
+    std::vector<SceneRequest> m_sceneRequests;
+    std::vector<SceneRequest> m_asyncLoads;
+    std::vector<std::pair<int, SceneManager::LoadedCallback>> m_loadedListeners;
+    int m_nextListenerId = 1;
+};
+
+} // namespace Engine

@@ -1,0 +1,18 @@
+#pragma once
+// Engine services the frame loop calls at fixed points (physics, input, UI, drawing).
+namespace Engine {
+
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    // After every FixedUpdate pass, with the fixed step; contacts are reported here.
+    virtual void FixedStep(float /*dt*/) {}
+    // Once per frame before Update: sample input.
+    virtual void BeginFrame() {}
+    // After LateUpdate: draw.
+    virtual void Render() {}
+    // After destroyed objects were swept.
+    virtual void EndFrame() {}
+};
+
+} // namespace Engine
