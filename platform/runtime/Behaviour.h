@@ -5,7 +5,7 @@
 //   on creation            Awake, then OnEnable when active and enabled
 //   before its first frame Start (once, only while enabled)
 //   every frame            [FixedUpdate, physics step, contacts, WaitForFixedUpdate] x N,
-//                          input, Update, routines, LateUpdate, draw, WaitForEndOfFrame,
+//                          input, Update, routines, animation, LateUpdate, draw, WaitForEndOfFrame,
 //                          destroyed objects swept
 //   deactivation/disable   OnDisable (and its routines end)
 //   destruction            OnDisable (if enabled), OnDestroy (if awoken)

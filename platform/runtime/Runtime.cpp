@@ -92,6 +92,7 @@ void Runtime::Tick(float realDelta) {
         if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->Update();
     }
     ResumeRoutines(WaitKind::NextFrame);
+    for (auto& s : m_subsystems) s->AfterUpdate();
     const size_t n2 = m_behaviours.size();
     for (size_t i = 0; i < n2; ++i) {
         Behaviour* b = m_behaviours[i];

@@ -9,6 +9,8 @@ public:
     virtual void FixedStep(float /*dt*/) {}
     // Once per frame before Update: sample input.
     virtual void BeginFrame() {}
+    // After Update and the routines resumed after it, before LateUpdate (animation).
+    virtual void AfterUpdate() {}
     // After LateUpdate: draw.
     virtual void Render() {}
     // After destroyed objects were swept.
