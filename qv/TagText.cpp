@@ -1,0 +1,579 @@
+#include "qv/TagText.h"
+
+#include "platform/runtime/Resources.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace QV {
+namespace {
+
+bool IsSeparator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+// Texts run to megabytes, so the two per-character scans (line ends, comment marks)
+// look at eight bytes at a time and only check single bytes in a word that may hold one.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
+uint64_t Load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// Non-zero when some byte of v is below n (n <= 128).
+uint64_t HasByteBelow(uint64_t v, uint64_t n) { return (v - kOnes * n) & ~v & kHighs; }
+uint64_t HasByte(uint64_t v, char c) { return HasByteBelow(v ^ (kOnes * static_cast<unsigned char>(c)), 1); }
+
+// First position at or after `from` where pred holds; `maybe` rules words out.
+template <typename Maybe, typename Pred>
+std::size_t ScanFor(std::string_view s, std::size_t from, Maybe maybe, Pred pred) {
+    const char* d = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = from;
+    for (;;) {
+        while (i + 8 <= n && !maybe(Load8(d + i))) i += 8;
+        const std::size_t stop = i + 8 < n ? i + 8 : n;
+        for (; i < stop; ++i)
+            if (pred(d[i])) return i;
+        if (i >= n) return n;
+    }
+}
+
+// Separators are all below 14.
+std::size_t FindSeparator(std::string_view s, std::size_t from) {
+    return ScanFor(s, from, [](uint64_t v) { return HasByteBelow(v, 14) != 0; }, IsSeparator);
+}
+
+// Characters that can start a comment or switch quoting.
+bool IsCommentRelevant(char c) { return c == '"' || c == '#' || c == '/'; }
+std::size_t FindCommentRelevant(std::string_view s, std::size_t from) {
+    return ScanFor(
+        s, from, [](uint64_t v) { return (HasByte(v, '"') | HasByte(v, '#') | HasByte(v, '/')) != 0; },
+        IsCommentRelevant);
+}
+
+char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
+    return true;
+}
+
+// Whole-string integer with an optional sign; no spaces, no fraction, no overflow.
+template <typename T> bool ParseInteger(std::string_view s, T& out) {
+    if (!s.empty() && s[0] == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s[0] == '-') return false;
+    }
+    if (s.empty() || s[0] == '+') return false;
+    T value{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    out = value;
+    return true;
+}
+
+// Whole-string decimal number: optional sign, digits, point, exponent. Words such
+// as "inf" or "nan" are not numbers in our texts.
+bool ParseFloat(std::string_view s, float& out) {
+    if (!s.empty() && s[0] == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s[0] == '-') return false;
+    }
+    std::string_view body = (!s.empty() && s[0] == '-') ? s.substr(1) : s;
+    if (body.empty() || !((body[0] >= '0' && body[0] <= '9') || body[0] == '.')) return false;
+    float value = 0.0f;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    out = value;
+    return true;
+}
+
+// Shortest text that reads back to the same float. The exponent carries no '+',
+// because the bracketed-list readers do not count '+' as a number character.
+std::string FormatFloat(float value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    std::string text(buf, ec == std::errc() ? end : buf);
+    if (auto e = text.find("e+"); e != std::string::npos) text.erase(e + 1, 1);
+    return text;
+}
+
+bool IsListSkip(char c) { return c == ',' || TagNode::IsWhiteSpace(c); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Buffer
+
+std::string_view TagTextBuffer::TakeLine(std::string* usedAppend) {
+    const std::size_t start = m_pos;
+    const std::size_t end = FindSeparator(m_text, start);
+    std::size_t next = end;
+    while (next < m_text.size() && IsSeparator(m_text[next])) ++next;
+    m_pos = next;
+    if (usedAppend) usedAppend->append(m_text.substr(start, next - start));
+    return m_text.substr(start, end - start);
+}
+
+std::size_t TagTextBuffer::NextNonWhitespace() {
+    std::size_t i = m_pos;
+    if (m_scanFrom <= i && i <= m_scanTo) i = m_scanTo;
+    while (i < m_text.size() && TagNode::IsWhiteSpace(m_text[i])) ++i;
+    m_scanFrom = m_pos;
+    m_scanTo = i;
+    return i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared helpers
+
+bool TagNode::IsFloatChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'E' || c == 'e' || c == 'f';
+}
+
+bool TagNode::IsValidTagName(std::string_view tag) {
+    if (tag.empty()) return false;
+    for (char c : tag) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string_view TagNode::CleanString(std::string_view str) {
+    bool inQuotes = false;
+    for (std::size_t i = FindCommentRelevant(str, 0); i < str.size(); i = FindCommentRelevant(str, i + 1)) {
+        const char c = str[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (c == '#' || (c == '/' && i + 1 < str.size() && str[i + 1] == '/'))) {
+            str = str.substr(0, i);
+            break;
+        }
+    }
+    std::size_t b = 0, e = str.size();
+    while (b < e && IsWhiteSpace(str[b])) ++b;
+    while (e > b && IsWhiteSpace(str[e - 1])) --e;
+    return str.substr(b, e - b);
+}
+
+void TagNode::SplitCleaned(std::string_view s, std::vector<std::string>& tokens) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        while (i < n && IsWhiteSpace(s[i])) ++i;
+        if (i >= n) break;
+        const char c = s[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t close = s.find(c, i + 1);
+            if (close == std::string_view::npos) {
+                tokens.emplace_back(s.substr(i + 1));
+                break;
+            }
+            tokens.emplace_back(s.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else if (c == '(' || c == '[') {
+            const std::size_t close = s.find(c == '(' ? ')' : ']', i + 1);
+            if (close == std::string_view::npos) {
+                tokens.emplace_back(s.substr(i));
+                break;
+            }
+            tokens.emplace_back(s.substr(i, close - i + 1));
+            i = close + 1;
+        } else {
+            std::size_t j = i;
+            while (j < n && !IsWhiteSpace(s[j])) ++j;
+            tokens.emplace_back(s.substr(i, j - i));
+            i = j;
+        }
+    }
+}
+
+bool TagNode::TokenizeLine(std::string_view str, std::vector<std::string>& tokens) {
+    const std::string_view cleaned = CleanString(str);
+    if (cleaned.empty()) return false;
+    SplitCleaned(cleaned, tokens);
+    return true;
+}
+
+bool TagNode::FindBeginBracket(TagTextBuffer& builder) {
+    const std::string_view rest = builder.Remaining();
+    const std::size_t at = builder.NextNonWhitespace() - builder.Position();
+    return at < rest.size() && rest[at] == '{';
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+bool TagLine::ParseFromLine(std::string_view line) {
+    m_tags.clear();
+    const std::string_view cleaned = CleanString(line);
+    if (cleaned.empty()) return false;
+    SplitCleaned(cleaned, m_tags);
+    m_name = std::move(m_tags.front());
+    m_tags.erase(m_tags.begin());
+    return true;
+}
+
+const std::string* TagLine::Arg(int argc) const {
+    if (argc < 0 || static_cast<std::size_t>(argc) >= m_tags.size()) return nullptr;
+    return &m_tags[static_cast<std::size_t>(argc)];
+}
+
+std::string TagLine::GetOrgArg(int argc) const {
+    const std::string* arg = Arg(argc);
+    return arg ? *arg : std::string();
+}
+
+bool TagLine::GetArgString(int argc, std::string& ret) const {
+    ret.clear();
+    const std::string* arg = Arg(argc);
+    if (!arg) return false;
+    std::string_view s = *arg;
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    ret.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            ret.push_back('\n');
+            ++i;
+        } else {
+            ret.push_back(s[i]);
+        }
+    }
+    return true;
+}
+
+bool TagLine::GetArgInt(int argc, int32_t& ret) const {
+    ret = 0;
+    const std::string* arg = Arg(argc);
+    return arg && ParseInteger(*arg, ret);
+}
+
+bool TagLine::GetArgDword(int argc, uint32_t& ret) const {
+    ret = 0;
+    const std::string* arg = Arg(argc);
+    return arg && ParseInteger(*arg, ret);
+}
+
+bool TagLine::GetArgInt64(int argc, int64_t& ret) const {
+    ret = 0;
+    const std::string* arg = Arg(argc);
+    return arg && ParseInteger(*arg, ret);
+}
+
+bool TagLine::GetArgFloat(int argc, float& ret) const {
+    ret = 0.0f;
+    const std::string* arg = Arg(argc);
+    return arg && ParseFloat(*arg, ret);
+}
+
+bool TagLine::GetArgBool(int argc, bool& ret) const {
+    ret = false;
+    const std::string* arg = Arg(argc);
+    if (!arg || arg->empty()) return false;
+    const std::string& s = *arg;
+    if (EqualsIgnoreCase(s, "TRUE") || EqualsIgnoreCase(s, "YES") || s[0] == '1' || s[0] == 'Y') {
+        ret = true;
+        return true;
+    }
+    return EqualsIgnoreCase(s, "FALSE") || EqualsIgnoreCase(s, "NO") || s[0] == '0' || s[0] == 'N';
+}
+
+// "(1, 2, 3)" or "[1 2 3]": fills out[] as far as it gets; true only when exactly N
+// numbers stand before the closing bracket.
+template <int N> bool TagLine::ReadBracketed(int argc, float (&out)[N]) const {
+    const std::string* arg = Arg(argc);
+    if (!arg || arg->empty()) return false;
+    const std::string_view s = *arg;
+    if ((s.front() != '(' && s.front() != '[') || (s.back() != ')' && s.back() != ']')) return false;
+    std::size_t i = 1;
+    for (int k = 0; k < N; ++k) {
+        while (i < s.size() && IsListSkip(s[i])) ++i;
+        std::size_t j = i;
+        while (j < s.size() && IsFloatChar(s[j])) ++j;
+        if (j == i) return false;
+        float value = 0.0f;
+        if (!ParseFloat(s.substr(i, j - i), value)) value = 0.0f;
+        out[k] = value;
+        i = j;
+    }
+    while (i < s.size() && IsListSkip(s[i])) ++i;
+    return i < s.size() && (s[i] == ')' || s[i] == ']');
+}
+
+bool TagLine::GetArgVector2(int argc, glm::vec2& ret) const {
+    float v[2] = {0.0f, 0.0f};
+    const bool ok = ReadBracketed(argc, v);
+    ret = glm::vec2(v[0], v[1]);
+    return ok;
+}
+
+bool TagLine::GetArgVector3(int argc, glm::vec3& ret) const {
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    const bool ok = ReadBracketed(argc, v);
+    ret = glm::vec3(v[0], v[1], v[2]);
+    return ok;
+}
+
+bool TagLine::GetArgColor(int argc, glm::vec4& ret, bool bForceFloat) const {
+    float v[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const bool ok = ReadBracketed(argc, v);
+    // Texts mix 0-255 and 0-1 colours; anything above 1 means the former.
+    if (!bForceFloat && (v[0] > 1.0f || v[1] > 1.0f || v[2] > 1.0f || v[3] > 1.0f))
+        for (float& c : v) c *= 0.003921569f;
+    ret = glm::vec4(v[0], v[1], v[2], v[3]);
+    return ok;
+}
+
+bool TagLine::GetArgQuaternion(int argc, glm::quat& ret, bool bNormalized) const {
+    float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const bool ok = ReadBracketed(argc, v);
+    if (bNormalized) {
+        const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
+        // A zero quaternion has no direction; leave it as read rather than make NaNs.
+        if (len > 0.0f)
+            for (float& c : v) c /= len;
+    }
+    ret.x = v[0];
+    ret.y = v[1];
+    ret.z = v[2];
+    ret.w = v[3];
+    return ok;
+}
+
+void TagLine::AddTag(std::string_view tag, bool bAddQuotes) {
+    if (bAddQuotes)
+        m_tags.push_back("\"" + std::string(tag) + "\"");
+    else
+        m_tags.emplace_back(tag);
+}
+
+void TagLine::AddTagInt(int32_t value) { m_tags.push_back(std::to_string(value)); }
+void TagLine::AddTagDword(uint32_t value) { m_tags.push_back(std::to_string(value)); }
+void TagLine::AddTagFloat(float value) { m_tags.push_back(FormatFloat(value)); }
+void TagLine::AddTagBool(bool value) { m_tags.push_back(value ? "1" : "0"); }
+
+void TagLine::AddTagVector2(const glm::vec2& vec) {
+    m_tags.push_back("[" + FormatFloat(vec.x) + " " + FormatFloat(vec.y) + "]");
+}
+
+void TagLine::AddTagVector3(const glm::vec3& vec) {
+    m_tags.push_back("[" + FormatFloat(vec.x) + " " + FormatFloat(vec.y) + " " + FormatFloat(vec.z) + "]");
+}
+
+void TagLine::AddTagInt2(const glm::ivec2& vec) {
+    m_tags.push_back("[" + std::to_string(vec[0]) + " " + std::to_string(vec[1]) + "]");
+}
+
+void TagLine::AddTagInt3(const glm::ivec3& vec) {
+    m_tags.push_back("[" + std::to_string(vec[0]) + " " + std::to_string(vec[1]) + " " + std::to_string(vec[2]) +
+                     "]");
+}
+
+void TagLine::AddTagColor(const glm::vec4& color) {
+    m_tags.push_back("[" + FormatFloat(color.x) + " " + FormatFloat(color.y) + " " + FormatFloat(color.z) + " " +
+                     FormatFloat(color.w) + "]");
+}
+
+void TagLine::AddTagQuaternion(const glm::quat& quat) {
+    m_tags.push_back("[" + FormatFloat(quat.x) + " " + FormatFloat(quat.y) + " " + FormatFloat(quat.z) + " " +
+                     FormatFloat(quat.w) + "]");
+}
+
+void TagLine::ToString(std::string& outStr) const {
+    outStr = m_name;
+    for (const std::string& tag : m_tags) {
+        outStr += ' ';
+        outStr += tag;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Directories
+
+namespace {
+// Frees a subtree without recursing, however deep it is.
+void DestroyDirs(std::vector<std::unique_ptr<TagDir>>& dirs) {
+    std::vector<std::unique_ptr<TagDir>> pending = std::move(dirs);
+    dirs.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<TagDir> dir = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : dir->m_dirs) pending.push_back(std::move(child));
+        dir->m_dirs.clear();
+    }
+}
+} // namespace
+
+TagDir::~TagDir() { DestroyDirs(m_dirs); }
+
+void TagDir::Clear() {
+    m_nodes.clear();
+    m_lines.clear();
+    DestroyDirs(m_dirs);
+}
+
+TagLine* TagDir::AddLine(std::string lineStr) {
+    auto& line = m_lines.emplace_back(std::make_unique<TagLine>(std::move(lineStr)));
+    line->m_parent = this;
+    m_nodes.push_back(line.get());
+    return line.get();
+}
+
+TagDir* TagDir::AddDir(std::string dirStr) {
+    auto& dir = m_dirs.emplace_back(std::make_unique<TagDir>(std::move(dirStr)));
+    dir->m_parent = this;
+    m_nodes.push_back(dir.get());
+    return dir.get();
+}
+
+TagDir* TagDir::AddDir(std::string dirStr, std::string dirAtt) {
+    auto& dir = m_dirs.emplace_back(std::make_unique<TagDir>(std::move(dirStr), std::move(dirAtt)));
+    dir->m_parent = this;
+    m_nodes.push_back(dir.get());
+    return dir.get();
+}
+
+TagLine* TagDir::GetTag(std::string_view name) const {
+    for (const auto& line : m_lines)
+        if (line->m_name == name) return line.get();
+    return nullptr;
+}
+
+TagDir* TagDir::GetDir(std::string_view path, std::optional<std::string_view> attr) {
+    auto attrMatches = [&](const TagDir& dir) {
+        return !attr || (dir.m_attribute && EqualsIgnoreCase(*dir.m_attribute, *attr));
+    };
+    if (path.empty()) return attrMatches(*this) ? this : nullptr;
+
+    TagDir* dir = this;
+    for (;;) {
+        const std::size_t sep = path.find_first_of("/\\");
+        const std::string_view part = path.substr(0, sep);
+        const std::string_view rest = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
+        if (rest.empty()) {
+            for (const auto& child : dir->m_dirs)
+                if (EqualsIgnoreCase(child->m_name, part) && attrMatches(*child)) return child.get();
+            return nullptr;
+        }
+        TagDir* next = nullptr;
+        for (const auto& child : dir->m_dirs)
+            if (EqualsIgnoreCase(child->m_name, part)) {
+                next = child.get();
+                break;
+            }
+        if (!next) return nullptr;
+        dir = next;
+        path = rest;
+    }
+}
+
+// Header line, then blank lines up to the line that opens the body with '{'.
+bool TagDir::ParseHeader(TagTextBuffer& builder, std::vector<std::string>& tokens) {
+    const std::string_view header = builder.TakeLine();
+    if (header.empty()) return false;
+    tokens.clear();
+    if (!TokenizeLine(header, tokens) || tokens.size() > 2 || !IsValidTagName(tokens[0])) return false;
+    m_name = tokens[0];
+    if (tokens.size() == 2)
+        m_attribute = tokens[1];
+    else
+        m_attribute.reset();
+    while (!builder.Empty()) {
+        const std::string_view line = CleanString(builder.TakeLine());
+        if (!line.empty()) return line.front() == '{';
+    }
+    return false;
+}
+
+bool TagDir::ParseRecursive(TagTextBuffer& builder) {
+    std::vector<std::string> tokens;
+    if (!ParseHeader(builder, tokens)) return false;
+
+    // A nested directory joins its parent only once it is complete, as if each level
+    // were a recursive call that succeeded.
+    struct Open {
+        std::unique_ptr<TagDir> owned; // null for this directory
+        TagDir* dir;
+    };
+    std::vector<Open> open;
+    open.push_back({nullptr, this});
+    auto close = [&open] {
+        Open done = std::move(open.back());
+        open.pop_back();
+        if (!done.owned) return;
+        TagDir* parent = open.back().dir;
+        parent->m_nodes.push_back(done.owned.get());
+        parent->m_dirs.push_back(std::move(done.owned));
+    };
+
+    while (!open.empty() && !builder.Empty()) {
+        TagDir* dir = open.back().dir;
+        const std::size_t lineStart = builder.Position();
+        const std::string_view line = CleanString(builder.TakeLine());
+        const bool braceFollows = FindBeginBracket(builder);
+        if (line.empty()) continue;
+        if (line.front() == '}') {
+            close();
+            continue;
+        }
+        // Tokens go straight into the new line; a nested header is the rare case.
+        auto tagLine = std::make_unique<TagLine>();
+        std::vector<std::string>& lineTokens = tagLine->m_tags;
+        lineTokens.reserve(4);
+        SplitCleaned(line, lineTokens);
+        if (braceFollows && IsValidTagName(lineTokens.front())) {
+            builder.Rewind(lineStart);
+            auto child = std::make_unique<TagDir>();
+            child->m_parent = dir;
+            if (!child->ParseHeader(builder, tokens)) return false;
+            TagDir* childDir = child.get();
+            open.push_back({std::move(child), childDir});
+            continue;
+        }
+        tagLine->m_parent = dir;
+        tagLine->m_name = std::move(lineTokens.front());
+        lineTokens.erase(lineTokens.begin());
+        dir->m_nodes.push_back(tagLine.get());
+        dir->m_lines.push_back(std::move(tagLine));
+    }
+    // The end of the text closes whatever is still open.
+    while (!open.empty()) close();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+int TagFile::LoadFromData(std::string_view data, bool, bool) {
+    m_root.Clear();
+    m_root.m_parent = nullptr;
+    TagTextBuffer buffer(data);
+    return m_root.ParseRecursive(buffer) ? 0 : 1;
+}
+
+int TagFile::Load(const std::string& fileName, bool bOkToFail, bool bAbsolute) {
+    m_root.Clear();
+    m_root.m_parent = nullptr;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return 1;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return 1;
+    return LoadFromData(text.str(), bOkToFail, bAbsolute);
+}
+
+int TagFile::LoadResource(std::string_view fileName, bool bOkToFail, bool bAbsolute) {
+    m_root.Clear();
+    m_root.m_parent = nullptr;
+    const std::optional<std::string> text = Engine::Resources::LoadText(fileName);
+    if (!text) return 1;
+    return LoadFromData(*text, bOkToFail, bAbsolute);
+}
+
+} // namespace QV
