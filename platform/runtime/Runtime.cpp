@@ -11,10 +11,11 @@
 namespace Engine {
 
 Runtime* Runtime::s_current = nullptr;
+uint64_t Runtime::s_nextId = 1;
 
 // ---------------------------------------------------------------- lifetime
 
-Runtime::Runtime() {
+Runtime::Runtime() : m_id(s_nextId++) {
     if (s_current) Debug::LogWarning("Runtime: a second runtime replaces the current one");
     s_current = this;
     auto first = std::make_unique<Scene>();

@@ -38,6 +38,8 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     static Runtime* Current() { return s_current; }
+    // Unique per runtime made in this process; lets per-type statics notice a new session.
+    uint64_t id() const { return m_id; }
 
     // ---- frame loop ----
     // One frame of `realDelta` seconds of wall time, in the documented order.
@@ -138,6 +140,8 @@ private:
     void QueueStart(Behaviour* b);
 
     static Runtime* s_current;
+    static uint64_t s_nextId;
+    uint64_t m_id = 0;
 
     TimeState m_time;
     std::vector<std::unique_ptr<Subsystem>> m_subsystems;

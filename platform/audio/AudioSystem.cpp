@@ -1,0 +1,63 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Time.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+bool g_paused = false;
+float g_volume = 1.0f;
+} // namespace
+
+AudioSystem::AudioSystem() : m_backend(std::make_unique<SilentAudioBackend>()) {}
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    m_backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    m_backend->SetPaused(g_paused);
+    m_backend->SetMasterVolume(g_volume);
+}
+
+void AudioSystem::Register(AudioSource* source) {
+    for (const auto& r : m_playing)
+        if (r.Get() == source) return;
+    m_playing.emplace_back(source);
+}
+
+void AudioSystem::Unregister(AudioSource* source) {
+    m_playing.erase(std::remove_if(m_playing.begin(), m_playing.end(),
+                                   [source](const Ref<AudioSource>& r) { return !r || r.Get() == source; }),
+                    m_playing.end());
+}
+
+void AudioSystem::BeginFrame() {
+    const float dt = Time::unscaledDeltaTime();
+    auto snapshot = m_playing;
+    for (const auto& r : snapshot)
+        if (AudioSource* s = r.Get()) s->Advance(dt);
+    m_playing.erase(std::remove_if(m_playing.begin(), m_playing.end(), [](const Ref<AudioSource>& r) { return !r; }),
+                    m_playing.end());
+}
+
+AudioSystem& Audio::System() {
+    Runtime* rt = Runtime::Current();
+    static AudioSystem detached; // used only when no runtime runs
+    if (!rt) return detached;
+    if (auto* s = rt->GetSubsystem<AudioSystem>()) return *s;
+    return *rt->AddSubsystem<AudioSystem>();
+}
+
+bool AudioListener::pause() { return g_paused; }
+void AudioListener::SetPause(bool paused) {
+    g_paused = paused;
+    if (Runtime::Current()) Audio::System().backend().SetPaused(paused);
+}
+float AudioListener::volume() { return g_volume; }
+void AudioListener::SetVolume(float volume) {
+    g_volume = std::clamp(volume, 0.0f, 1.0f);
+    if (Runtime::Current()) Audio::System().backend().SetMasterVolume(g_volume);
+}
+
+} // namespace Engine

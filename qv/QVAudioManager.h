@@ -1,0 +1,62 @@
+#pragma once
+// The sound player: a bank of named sounds played round robin over ten channels on the
+// manager's own object, with looping sounds and tracked sounds that can be stopped by name.
+#include "platform/audio/AudioClip.h"
+#include "platform/runtime/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class AudioSource;
+}
+
+struct SoundDesc {
+    std::string name;
+    Engine::AudioClipPtr clip;
+    float volume = 1.0f;
+    float volumeVariance = 0.0f;
+    float pitch = 1.0f;
+    float pitchVariance = 0.0f;
+    Engine::Ref<Engine::AudioSource> source; // the channel it last played on
+
+    void Play(Engine::AudioSource* channel, float factor, float delay, bool loop);
+};
+
+class QVAudioManager : public Engine::Behaviour {
+public:
+    static constexpr int kChannelCount = 10;
+
+    std::vector<SoundDesc> sounds;
+    std::vector<Engine::Ref<Engine::AudioSource>> m_audioSources;
+    std::vector<SoundDesc*> m_loopAudios;
+    std::vector<SoundDesc*> m_playingAudios;
+    int m_audioSourceIndex = 0;
+
+    static inline Engine::Ref<QVAudioManager> instance;
+    static inline float m_volumeFactor = 1.0f;
+    static float VolumeFactor() { return m_volumeFactor; }
+    static void SetVolumeFactor(float f) { m_volumeFactor = f; }
+
+    static void Play(const std::string& sound, float factor = 1.0f, float delay = 0.0f, bool loop = false);
+    static void PlayAndSave(const std::string& sound, float factor = 1.0f, float delay = 0.0f, bool loop = false);
+    static void PlayRandom(const std::string& sound, int count, float factor = 1.0f, float delay = 0.0f,
+                           bool loop = false);
+    static std::string Random(const std::string& sound, int count);
+    static void StopLoopSound(const std::string& s);
+    static void StopSound(const std::string& s, bool isContains);
+    static void StopAllSounds();
+    static void ButtonClicked() { Play("click", 1.0f, 0.0f, false); }
+
+    SoundDesc* PlayInternal(const std::string& sound, float factor, float delay, bool loop);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+class QVSoundManager {
+public:
+    static void Click() { QVAudioManager::Play("Click", 1.0f, 0.0f, false); }
+};
