@@ -1,0 +1,39 @@
+#pragma once
+// The game's view of the settings: static calls on the current store. Until the app
+// opens the store in its data folder, an in-memory store stands in, so nothing is
+// ever written to an unintended place.
+#include "platform/storage/KeyValueStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class PlayerPrefs {
+public:
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static void SetInt(std::string_view key, int32_t value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    static KeyValueStore& Store();
+    // Opens settings.db in `dataDir` (never fails; see SettingsStore) and makes it current.
+    static void OpenFolder(const std::filesystem::path& dataDir);
+    // Makes `store` current (null: a fresh in-memory store) and hands back the previous one.
+    static std::unique_ptr<KeyValueStore> SetStore(std::unique_ptr<KeyValueStore> store);
+    static void Close() { SetStore(nullptr); }
+
+    // Changes whenever the content may have changed behind a cache: the store was
+    // replaced or emptied. Callers that cache values compare it before trusting them.
+    static uint64_t Generation();
+};
+
+} // namespace Engine

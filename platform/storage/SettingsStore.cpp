@@ -1,0 +1,419 @@
+#include "platform/storage/SettingsStore.h"
+
+#include "platform/runtime/Debug.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+// Marks our databases so that a foreign SQLite file in the data folder is not taken for a store.
+constexpr int32_t kApplicationId = 0x515A5331; // "QZS1"
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+enum class Outcome { Ok, NotAStore, CannotOpen };
+
+// Errors that say the file itself is bad; anything else (busy, no permission, disk
+// trouble) must not get a good store moved aside.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string_view ToView(const std::string_view key) {
+    return key.data() ? key : std::string_view("");
+}
+
+// Resets a shared statement when the call that used it ends.
+class Use {
+public:
+    explicit Use(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~Use() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* operator*() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    text = ToView(text);
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+bool BindValue(sqlite3_stmt* stmt, int index, const SettingValue& value) {
+    switch (TypeOf(value)) {
+    case SettingType::Int:
+        return sqlite3_bind_int(stmt, index, std::get<int32_t>(value)) == SQLITE_OK;
+    case SettingType::Float:
+        return sqlite3_bind_double(stmt, index, static_cast<double>(std::get<float>(value))) == SQLITE_OK;
+    case SettingType::String:
+        BindText(stmt, index, std::get<std::string>(value));
+        return true;
+    }
+    return false;
+}
+
+// A column as one of our three types; values of any other kind or range are unreadable.
+std::optional<SettingValue> ReadValue(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
+        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        return SettingValue(static_cast<int32_t>(v));
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, col);
+        if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > FLT_MAX)) return std::nullopt;
+        return SettingValue(static_cast<float>(v));
+    }
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return SettingValue(
+            std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+} // namespace
+
+struct SettingsStore::Impl {
+    sqlite3* db = nullptr;
+    std::filesystem::path path;
+    std::filesystem::path movedAside;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+    sqlite3_stmt* all = nullptr;
+
+    ~Impl() {
+        for (sqlite3_stmt* s : {get, set, has, del, delAll, all})
+            sqlite3_finalize(s);
+        if (db) sqlite3_close_v2(db);
+    }
+
+    std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+    bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    void LogFailure(std::string_view what) const {
+        Debug::LogError("Settings: could not " + std::string(what) + ": " + Error());
+    }
+
+    // One row of one text column, for pragmas.
+    bool QueryText(const char* sql, std::string& out, int& rc) {
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                out = text ? text : "";
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                out.clear();
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_OK;
+    }
+
+    Outcome Prepare(std::string& reason);
+};
+
+namespace {
+
+struct Attempt {
+    std::unique_ptr<SettingsStore::Impl> impl;
+    Outcome outcome = Outcome::Ok;
+    std::string reason;
+};
+
+Outcome Classify(int rc) {
+    return IsDamage(rc) ? Outcome::NotAStore : Outcome::CannotOpen;
+}
+
+Attempt TryOpen(const std::filesystem::path& path, bool inMemory) {
+    Attempt a;
+    a.impl = std::make_unique<SettingsStore::Impl>();
+    SettingsStore::Impl& s = *a.impl;
+    s.path = inMemory ? std::filesystem::path() : path;
+    const std::string name = inMemory ? ":memory:" : path.string();
+    const int rc = sqlite3_open_v2(name.c_str(), &s.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        a.outcome = Classify(rc);
+        a.reason = s.Error();
+        return a;
+    }
+    sqlite3_extended_result_codes(s.db, 1);
+    sqlite3_busy_timeout(s.db, 500); // another process may be closing the store just now
+    a.outcome = s.Prepare(a.reason);
+    return a;
+}
+
+} // namespace
+
+Outcome SettingsStore::Impl::Prepare(std::string& reason) {
+    int rc = SQLITE_OK;
+    std::string text;
+    auto fail = [&](std::string why) {
+        reason = std::move(why) + ": " + Error();
+        return Classify(rc);
+    };
+
+    // One game process owns its save. Holding the lock for the whole run spares every
+    // write its lock calls and keeps a second process from editing a save in use. Set
+    // before the first read, so that no shared-memory index is made.
+    if (!path.empty() && !Exec("PRAGMA locking_mode=EXCLUSIVE")) {
+        rc = sqlite3_errcode(db);
+        return fail("cannot set it up");
+    }
+
+    // Look before changing anything, so that a foreign file is moved aside exactly as it was.
+    // The first statement reads the header: a file that is no database fails here.
+    std::string appId, version, objects;
+    if (!QueryText("PRAGMA application_id", appId, rc) || !QueryText("PRAGMA user_version", version, rc) ||
+        !QueryText(
+            "SELECT group_concat(type || ':' || name || ':' || ifnull(sql, ''), ';') FROM sqlite_schema",
+            objects, rc))
+        return fail("cannot read it");
+    const bool fresh = objects.empty() && appId == "0" && version == "0";
+    if (!fresh) {
+        if (appId != std::to_string(kApplicationId)) {
+            reason = "not a settings store (application id " + appId + ")";
+            return Outcome::NotAStore;
+        }
+        if (version != std::to_string(kSchemaVersion) ||
+            objects != std::string("table:prefs:") + kCreateSchema) {
+            reason = "unexpected layout (version " + version + ")";
+            return Outcome::NotAStore;
+        }
+        // Catches truncated and overwritten files before the game trusts them.
+        if (!QueryText("PRAGMA quick_check", text, rc)) return fail("cannot check it");
+        if (text != "ok") {
+            reason = "damaged (" + text + ")";
+            return Outcome::NotAStore;
+        }
+    }
+
+    if (!QueryText("PRAGMA journal_mode=WAL", text, rc)) return fail("cannot set it up");
+    if (!path.empty() && text != "wal")
+        Debug::LogWarning("Settings: " + path.string() + " cannot use write-ahead logging (" + text + ")");
+    if (!Exec("PRAGMA synchronous=NORMAL")) {
+        rc = sqlite3_errcode(db);
+        return fail("cannot set it up");
+    }
+    if (fresh) {
+        const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
+                                   ";PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                   ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT";
+        if (!Exec(create.c_str())) {
+            rc = sqlite3_errcode(db);
+            Exec("ROLLBACK");
+            return fail("cannot create the store");
+        }
+    }
+
+    const struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&get, "SELECT value FROM prefs WHERE key = ?1"},
+        {&set, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+               "excluded.value"},
+        {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&del, "DELETE FROM prefs WHERE key = ?1"},
+        {&delAll, "DELETE FROM prefs"},
+        {&all, "SELECT key, value FROM prefs ORDER BY key"},
+    };
+    for (const auto& st : statements) {
+        rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
+        if (rc != SQLITE_OK) return fail("cannot prepare its statements");
+    }
+    return Outcome::Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+SettingsStore::~SettingsStore() = default;
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
+    Attempt a = TryOpen({}, true);
+    if (a.outcome != Outcome::Ok) {
+        // Only an exhausted process gets here; nothing else can be done.
+        Debug::LogError("Settings: cannot create an in-memory store: " + a.reason);
+    }
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(a.impl)));
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+
+    Attempt a = TryOpen(file, false);
+    std::filesystem::path movedTo;
+    if (a.outcome == Outcome::NotAStore) {
+        a.impl.reset(); // close before moving the files
+        const std::string stamp = Timestamp();
+        for (int n = 0; n < 100; ++n) {
+            std::filesystem::path candidate = file;
+            candidate.replace_filename(file.stem().string() + ".damaged-" + stamp +
+                                       (n ? "-" + std::to_string(n) : "") + file.extension().string());
+            if (!std::filesystem::exists(candidate, ec)) {
+                movedTo = candidate;
+                break;
+            }
+        }
+        std::filesystem::rename(file, movedTo, ec);
+        if (!movedTo.empty() && !ec) {
+            // The log belongs to the old file; a fresh store must not replay it.
+            std::error_code walEc;
+            const std::filesystem::path wal = file.string() + "-wal";
+            if (std::filesystem::exists(wal, walEc))
+                std::filesystem::rename(wal, movedTo.string() + "-wal", walEc);
+            std::filesystem::remove(file.string() + "-shm", walEc);
+            Debug::LogError("Settings: " + file.string() + " is not a valid settings store (" + a.reason +
+                            "); moved it to " + movedTo.string() + " and started a fresh store.");
+            a = TryOpen(file, false);
+        } else {
+            a.outcome = Outcome::CannotOpen;
+            a.reason += "; it could not be moved aside: " + (ec ? ec.message() : std::string("no free name"));
+            movedTo.clear();
+        }
+    }
+    if (a.outcome != Outcome::Ok) {
+        Debug::LogError("Settings: cannot use " + file.string() + " (" + a.reason +
+                        "); settings are kept in memory for this run only.");
+        auto memory = OpenInMemory();
+        memory->m_impl->movedAside = movedTo;
+        return memory;
+    }
+    a.impl->movedAside = movedTo;
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(a.impl)));
+}
+
+bool SettingsStore::IsPersistent() const {
+    return !m_impl->path.empty();
+}
+const std::filesystem::path& SettingsStore::Path() const {
+    return m_impl->path;
+}
+const std::filesystem::path& SettingsStore::MovedAsidePath() const {
+    return m_impl->movedAside;
+}
+
+std::optional<SettingValue> SettingsStore::Get(std::string_view key) const {
+    if (!m_impl->get) return std::nullopt;
+    Use stmt(m_impl->get);
+    BindText(*stmt, 1, key);
+    const int rc = sqlite3_step(*stmt);
+    if (rc == SQLITE_ROW) return ReadValue(*stmt, 0);
+    if (rc != SQLITE_DONE) m_impl->LogFailure("read \"" + std::string(key) + "\"");
+    return std::nullopt;
+}
+
+bool SettingsStore::Set(std::string_view key, const SettingValue& value) {
+    if (const float* f = std::get_if<float>(&value); f && std::isnan(*f)) {
+        Debug::LogWarning("Settings: refused to store NaN under \"" + std::string(key) + "\"");
+        return false;
+    }
+    if (!m_impl->set) return false;
+    Use stmt(m_impl->set);
+    BindText(*stmt, 1, key);
+    if (!BindValue(*stmt, 2, value) || sqlite3_step(*stmt) != SQLITE_DONE) {
+        m_impl->LogFailure("write \"" + std::string(key) + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    if (!m_impl->has) return false;
+    Use stmt(m_impl->has);
+    BindText(*stmt, 1, key);
+    return sqlite3_step(*stmt) == SQLITE_ROW;
+}
+
+bool SettingsStore::DeleteKey(std::string_view key) {
+    if (!m_impl->del) return false;
+    Use stmt(m_impl->del);
+    BindText(*stmt, 1, key);
+    if (sqlite3_step(*stmt) != SQLITE_DONE) {
+        m_impl->LogFailure("delete \"" + std::string(key) + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::DeleteAll() {
+    if (!m_impl->delAll) return false;
+    Use stmt(m_impl->delAll);
+    if (sqlite3_step(*stmt) != SQLITE_DONE) {
+        m_impl->LogFailure("delete all settings");
+        return false;
+    }
+    return true;
+}
+
+std::vector<SettingEntry> SettingsStore::Entries() const {
+    std::vector<SettingEntry> entries;
+    if (!m_impl->all) return entries;
+    Use stmt(m_impl->all);
+    int rc;
+    while ((rc = sqlite3_step(*stmt)) == SQLITE_ROW) {
+        auto value = ReadValue(*stmt, 1);
+        if (!value) continue;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(*stmt, 0));
+        entries.push_back(
+            {std::string(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(*stmt, 0))),
+             std::move(*value)});
+    }
+    if (rc != SQLITE_DONE) m_impl->LogFailure("list the settings");
+    return entries;
+}
+
+bool SettingsStore::ReplaceAll(const std::vector<SettingEntry>& entries) {
+    if (!m_impl->set) return false;
+    for (const SettingEntry& e : entries)
+        if (const float* f = std::get_if<float>(&e.value); f && std::isnan(*f)) return false;
+    if (!m_impl->Exec("BEGIN IMMEDIATE")) {
+        m_impl->LogFailure("start replacing the settings");
+        return false;
+    }
+    bool ok = DeleteAll();
+    for (std::size_t i = 0; ok && i < entries.size(); ++i)
+        ok = Set(entries[i].key, entries[i].value);
+    if (ok && m_impl->Exec("COMMIT")) return true;
+    m_impl->LogFailure("replace the settings");
+    m_impl->Exec("ROLLBACK");
+    return false;
+}
+
+} // namespace Engine

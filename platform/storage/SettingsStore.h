@@ -1,0 +1,50 @@
+#pragma once
+// The desktop settings store: one SQLite database in the data folder, in WAL mode,
+// every setter one committed write. A killed process loses nothing that was set.
+// Opening never fails the game: a file that is not a valid store is moved aside
+// under a timestamped name and a fresh store starts; when no file can be written at
+// all, the settings live in memory for this run.
+#include "platform/storage/KeyValueStore.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Engine {
+
+class SettingsStore final : public KeyValueStore {
+public:
+    static constexpr const char* kFileName = "settings.db";
+
+    static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
+    static std::unique_ptr<SettingsStore> OpenInFolder(const std::filesystem::path& dataDir) {
+        return Open(dataDir / kFileName);
+    }
+    static std::unique_ptr<SettingsStore> OpenInMemory();
+
+    ~SettingsStore() override;
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // False for an in-memory store (asked for, or the fallback when the file failed).
+    bool IsPersistent() const;
+    // The database file; empty in memory.
+    const std::filesystem::path& Path() const;
+    // Where a damaged file was moved when this store was opened; empty when it was not.
+    const std::filesystem::path& MovedAsidePath() const;
+
+    std::optional<SettingValue> Get(std::string_view key) const override;
+    bool Set(std::string_view key, const SettingValue& value) override;
+    bool HasKey(std::string_view key) const override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
+    std::vector<SettingEntry> Entries() const override;
+    bool ReplaceAll(const std::vector<SettingEntry>& entries) override;
+
+    struct Impl;
+
+private:
+    explicit SettingsStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Engine

@@ -1,0 +1,23 @@
+#include "progress/QVMusicSave.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/storage/PlayerPrefs.h"
+
+using Engine::PlayerPrefs;
+
+void QVMusicSave::Init() {
+    SoundIsOn = PlayerPrefs::GetInt(SOUND_ON, 1) == 1;
+    MusicIsOn = PlayerPrefs::GetInt(MUSIC_ON, 1) == 1;
+    Engine::AudioListener::SetPause(!SoundIsOn);
+}
+
+void QVMusicSave::ToggleSound() {
+    SoundIsOn = !SoundIsOn;
+    PlayerPrefs::SetInt(SOUND_ON, SoundIsOn ? 1 : 0);
+    Engine::AudioListener::SetPause(!SoundIsOn);
+}
+
+void QVMusicSave::ToggleMusic() {
+    MusicIsOn = !MusicIsOn;
+    PlayerPrefs::SetInt(MUSIC_ON, MusicIsOn ? 1 : 0);
+}
