@@ -1,5 +1,6 @@
 // quizzaroo: the game, and the tool commands that work on its data.
 #include "apps/quizzaroo/AppOptions.h"
+#include "apps/quizzaroo/BankCommand.h"
 #include "backends/headless/HeadlessLoop.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Random.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Folder of saves and events (default $XDG_DATA_HOME/quizzaroo)");
     app.require_subcommand(0, 1);
 
+    AddBankCommands(app);
 #ifdef QZ_HAVE_CLI_COMMANDS
     AddSaveCommands(app, [&options] { return ResolveDataDir(options); });
 #endif
