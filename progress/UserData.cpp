@@ -1,0 +1,538 @@
+#include "progress/UserData.h"
+
+#include "platform/runtime/Debug.h"
+#include "platform/runtime/Random.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "race/Randomizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+using Engine::PlayerPrefs;
+
+namespace {
+
+// Hot values, -1 until read from the store. They belong to one store: when the store is
+// replaced or emptied (PlayerPrefs::Generation changes) they are read again.
+struct Cache {
+    uint64_t generation = 0;
+    int lastLevel = -1;
+    int coins = -1;
+    int keys = -1;
+    int tutShown = -1;
+    int tutHoldShown = -1;
+    int currentSkin = -1;
+    int currentCol = -1;
+    int currentWinAnim = -1;
+    float usd = -1.0f;
+    TournamentUser users;
+};
+
+Cache& C() {
+    static Cache cache;
+    if (cache.generation != PlayerPrefs::Generation()) {
+        cache = Cache();
+        cache.generation = PlayerPrefs::Generation();
+    }
+    return cache;
+}
+
+int g_paypalShown = -1; // memory only: the server switch of the cash feature
+
+// Stored values may be anything; sums of them must not overflow.
+int SatAdd(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int Cached(int& field, const char* key, int defaultValue) {
+    if (field == -1) field = PlayerPrefs::GetInt(key, defaultValue);
+    return field;
+}
+
+void Store(int& field, const char* key, int value) {
+    field = value;
+    PlayerPrefs::SetInt(key, value);
+}
+
+std::string Owned(const char* prefix, int id) {
+    return prefix + std::to_string(id);
+}
+
+// At least three digits, the sign not counted: 7 -> 007, 1234 -> 1234, -5 -> -005.
+std::string ThreeDigits(int n) {
+    const int64_t v = n;
+    std::string digits = std::to_string(v < 0 ? -v : v);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return (v < 0 ? "-" : "") + digits;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Level and round
+
+int UserData::GetLastLevel() {
+    return Cached(C().lastLevel, LAST_LEVEL, 1);
+}
+void UserData::SetLastLevel(int lvl) {
+    Store(C().lastLevel, LAST_LEVEL, lvl);
+}
+int UserData::GetLastRound() {
+    return PlayerPrefs::GetInt(LAST_ROUND, 0);
+}
+void UserData::SetLastRound(int round) {
+    PlayerPrefs::SetInt(LAST_ROUND, round);
+}
+
+void UserData::NextLevel() {
+    const int level = SatAdd(GetLastLevel(), 1);
+    SetLastLevel(level);
+    SetLastRound(0);
+    if (std::max(level - 1, 0) > 1) SetBonusLevelActive(true);
+    UpdateStartIndex();
+    ResetKeyGot();
+}
+
+int UserData::NextRound() {
+    const int round = SatAdd(GetLastRound(), 1);
+    SetLastRound(round);
+    return round;
+}
+
+bool UserData::IsLastRound() {
+    return GetRoundNumberByRace(-1) == SatAdd(GetLastRound(), 1);
+}
+int UserData::GetRoundNumberByRace(int race) {
+    return Randomizer::GetRaceRoundNumber(race);
+}
+bool UserData::IsBonusLevelActived() {
+    return PlayerPrefs::GetInt(BONUS_LEVEL, 0) != 0;
+}
+void UserData::SetBonusLevelActive(bool bActive) {
+    PlayerPrefs::SetInt(BONUS_LEVEL, bActive ? 1 : 0);
+}
+
+std::string UserData::GetGALevelID() {
+    return "Level-" + ThreeDigits(GetLastLevel());
+}
+std::string UserData::GetGARoundID() {
+    return "Round-" + std::to_string(static_cast<int64_t>(GetLastRound()) + 1);
+}
+std::string UserData::GetFBLevelID() {
+    return std::to_string(GetLastLevel());
+}
+std::string UserData::GetID() {
+    return GetID(GetLastLevel(), GetLastRound());
+}
+std::string UserData::GetID(int lvl, int round) {
+    return ThreeDigits(lvl) + "-" + std::to_string(static_cast<int64_t>(round) + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coins, keys, key marker
+
+int UserData::GetCoins() {
+    return Cached(C().coins, COIN_NUMBER, 0);
+}
+void UserData::SetCoins(int coins) {
+    Store(C().coins, COIN_NUMBER, std::max(coins, 0));
+}
+void UserData::AddCoins(int add) {
+    SetCoins(SatAdd(GetCoins(), add));
+}
+void UserData::RemoveCoins(int coinsRemove) {
+    SetCoins(SatAdd(GetCoins(), coinsRemove == std::numeric_limits<int>::min()
+                                    ? std::numeric_limits<int>::max()
+                                    : -coinsRemove));
+}
+
+int UserData::GetKeys() {
+    return Cached(C().keys, KEYS_NUMBER, 0);
+}
+void UserData::SetKeys(int keys) {
+    Store(C().keys, KEYS_NUMBER, std::clamp(keys, 0, MAX_KEYS));
+}
+void UserData::AddKeys(int add) {
+    SetKeys(SatAdd(GetKeys(), add));
+}
+void UserData::RemoveKeys(int remove) {
+    SetKeys(SatAdd(GetKeys(),
+                   remove == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -remove));
+}
+bool UserData::IsFullKey() {
+    return GetKeys() > 2;
+}
+
+void UserData::SetKeyGot() {
+    PlayerPrefs::SetInt(KEY_GOT, Randomizer::GetIndex(-1, -1));
+}
+bool UserData::IsKeyGot() {
+    return PlayerPrefs::GetInt(KEY_GOT, -1) == Randomizer::GetIndex(-1, -1);
+}
+void UserData::ResetKeyGot() {
+    PlayerPrefs::SetInt(KEY_GOT, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trivia positions
+
+int UserData::GetEasyStartIndex() {
+    return PlayerPrefs::GetInt(QUES_START_INDEX_EASY, 0);
+}
+int UserData::GetMediumStartIndex() {
+    return PlayerPrefs::GetInt(QUES_START_INDEX_MEDIUM, 0);
+}
+int UserData::GetHardStartIndex() {
+    return PlayerPrefs::GetInt(QUES_START_INDEX_HARD, 0);
+}
+int UserData::GetFunStartIndex() {
+    return PlayerPrefs::GetInt(QUES_START_INDEX_FUN, 0);
+}
+void UserData::SetEasyStartIndex(int v) {
+    PlayerPrefs::SetInt(QUES_START_INDEX_EASY, v);
+}
+void UserData::SetMediumStartIndex(int v) {
+    PlayerPrefs::SetInt(QUES_START_INDEX_MEDIUM, v);
+}
+void UserData::SetHardStartIndex(int v) {
+    PlayerPrefs::SetInt(QUES_START_INDEX_HARD, v);
+}
+void UserData::SetFunStartIndex(int v) {
+    PlayerPrefs::SetInt(QUES_START_INDEX_FUN, v);
+}
+int UserData::GetEasyIndex() {
+    return PlayerPrefs::GetInt(QUES_INDEX_EASY, 0);
+}
+int UserData::GetMediumIndex() {
+    return PlayerPrefs::GetInt(QUES_INDEX_MEDIUM, 0);
+}
+int UserData::GetHardIndex() {
+    return PlayerPrefs::GetInt(QUES_INDEX_HARD, 0);
+}
+int UserData::GetFunIndex() {
+    return PlayerPrefs::GetInt(QUES_INDEX_FUN, 0);
+}
+void UserData::SetEasyIndex(int v) {
+    PlayerPrefs::SetInt(QUES_INDEX_EASY, v);
+}
+void UserData::SetMediumIndex(int v) {
+    PlayerPrefs::SetInt(QUES_INDEX_MEDIUM, v);
+}
+void UserData::SetHardIndex(int v) {
+    PlayerPrefs::SetInt(QUES_INDEX_HARD, v);
+}
+void UserData::SetFunIndex(int v) {
+    PlayerPrefs::SetInt(QUES_INDEX_FUN, v);
+}
+
+void UserData::UpdateStartIndex() {
+    SetEasyStartIndex(SatAdd(GetEasyStartIndex(), GetEasyIndex()));
+    SetMediumStartIndex(SatAdd(GetMediumStartIndex(), GetMediumIndex()));
+    SetHardStartIndex(SatAdd(GetHardStartIndex(), GetHardIndex()));
+    SetFunStartIndex(SatAdd(GetFunStartIndex(), GetFunIndex()));
+    SetEasyIndex(0);
+    SetMediumIndex(0);
+    SetHardIndex(0);
+    SetFunIndex(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tutorial
+
+bool UserData::IsTUTShown() {
+    return Cached(C().tutShown, TUT_SHOWN, 0) == 1;
+}
+void UserData::SetTUTShown() {
+    Store(C().tutShown, TUT_SHOWN, 1);
+}
+void UserData::ResetTUTShown() {
+    Store(C().tutShown, TUT_SHOWN, 0);
+}
+bool UserData::IsTUTHoldShown() {
+    return Cached(C().tutHoldShown, TUT_HOLD_SHOWN, 0) == 1;
+}
+void UserData::SetTUTHoldShown() {
+    Store(C().tutHoldShown, TUT_HOLD_SHOWN, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skins, colours, dances
+
+int UserData::GetCurrentSkin() {
+    return Cached(C().currentSkin, CURRENT_SKIN_ID, -1);
+}
+void UserData::SetCurrentSkin(int current, bool isShapeSkin) {
+    Store(C().currentSkin, CURRENT_SKIN_ID, current);
+    if (isShapeSkin) PlayerPrefs::SetInt(OLD_SHAPE_SKIN_ID, current);
+}
+int UserData::GetOldShapeSkin() {
+    return PlayerPrefs::GetInt(OLD_SHAPE_SKIN_ID, -1);
+}
+bool UserData::IsCurrentSkin(int skin) {
+    return GetCurrentSkin() == skin;
+}
+bool UserData::IsSkinOwned(int id) {
+    return PlayerPrefs::GetInt(Owned(SKIN_OWNED, id), 0) == 1;
+}
+
+void UserData::SetSkinOwned(int id, bool isShapeSkin, bool isSetCurrent) {
+    if (IsSkinOwned(id)) return;
+    PlayerPrefs::SetInt(Owned(SKIN_OWNED, id), 1);
+    if (isSetCurrent) SetCurrentSkin(id, isShapeSkin);
+}
+
+int UserData::GetCurrentCol() {
+    return Cached(C().currentCol, CURRENT_COLOR_ID, -1);
+}
+void UserData::SetCurrentCol(int currentCol) {
+    Store(C().currentCol, CURRENT_COLOR_ID, currentCol);
+}
+bool UserData::IsCurrCol(int currCol) {
+    return GetCurrentCol() == currCol;
+}
+bool UserData::IsColOwned(int id) {
+    return PlayerPrefs::GetInt(Owned(SKIN_COLOR_OWNED, id), 0) == 1;
+}
+
+// Colour ids and item ids share one numbering, so a colour owns its item too.
+void UserData::SetColOwned(int id, bool isSetCurr) {
+    if (IsColOwned(id)) return;
+    PlayerPrefs::SetInt(Owned(SKIN_COLOR_OWNED, id), 1);
+    PlayerPrefs::SetInt(Owned(SKIN_OWNED, id), 1);
+    if (isSetCurr) SetCurrentCol(id);
+}
+
+int UserData::GetCurrentWinAnim() {
+    return Cached(C().currentWinAnim, CURRENT_WIN_ANIM, 0);
+}
+void UserData::SetCurrentWinAnim(int currentAnim) {
+    Store(C().currentWinAnim, CURRENT_WIN_ANIM, currentAnim);
+}
+bool UserData::IsCurrentWinAnim(int id) {
+    return GetCurrentWinAnim() == id;
+}
+bool UserData::IsWinAnimOwned(int id) {
+    return id == 0 || PlayerPrefs::GetInt(Owned(WIN_ANIM_OWNED, id), 0) == 1;
+}
+
+void UserData::SetWinAnimOwned(int id, bool reset) {
+    if (IsWinAnimOwned(id)) return;
+    PlayerPrefs::SetInt(Owned(WIN_ANIM_OWNED, id), 1);
+    if (reset) SetCurrentWinAnim(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tournament opponents
+
+void UserData::Init() {
+    GetSaveUsers();
+}
+
+TournamentUser& UserData::GetSaveUsers() {
+    Cache& c = C();
+    const std::string text = PlayerPrefs::GetString(SAVE_USERS, "");
+    std::optional<TournamentUser> stored = text.empty() ? std::nullopt : TournamentUser::FromJson(text);
+    if (stored) {
+        c.users = std::move(*stored);
+    } else {
+        // The game only writes valid lists; a damaged one starts the tournament's opponents afresh.
+        if (!text.empty())
+            Engine::Debug::LogWarning("UserData: the stored opponents were unreadable; starting anew");
+        c.users = TournamentUser();
+        SaveUsers();
+    }
+    return c.users;
+}
+
+TournamentUser& UserData::Users() {
+    return C().users;
+}
+
+void UserData::AddUsers(const std::vector<SaveUser>& characters) {
+    TournamentUser& users = C().users;
+    users.m_list = characters;
+    SaveUsers();
+}
+
+void UserData::AddUser(const SaveUser& c) {
+    C().users.m_list.push_back(c);
+}
+
+void UserData::ClearUsers() {
+    C().users.m_list.clear();
+    SaveUsers();
+}
+
+void UserData::SaveUsers() {
+    PlayerPrefs::SetString(SAVE_USERS, C().users.ToJson());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reward counters
+
+int UserData::GetSupplyBoxItem() {
+    return PlayerPrefs::GetInt(SUPPLY_BOX_ITEM_ID, 0);
+}
+void UserData::SetSupplyBoxItem(int index) {
+    PlayerPrefs::SetInt(SUPPLY_BOX_ITEM_ID, index);
+}
+void UserData::IncreaseSupplyBoxItem() {
+    SetSupplyBoxItem(SatAdd(GetSupplyBoxItem(), 1));
+}
+int UserData::GetProgressItem() {
+    return PlayerPrefs::GetInt(PROGRESS_ITEM_ID, 0);
+}
+void UserData::SetProgressItem(int index) {
+    PlayerPrefs::SetInt(PROGRESS_ITEM_ID, index);
+}
+
+void UserData::NextProgressItem() {
+    SetProgressItem(SatAdd(GetProgressItem(), 1));
+    ResetProgressItemPer();
+}
+
+float UserData::GetProgressItemPer() {
+    return PlayerPrefs::GetFloat(PROGRESS_ITEM_PER, 0.0f);
+}
+void UserData::ResetProgressItemPer() {
+    PlayerPrefs::SetFloat(PROGRESS_ITEM_PER, 0.0f);
+}
+
+bool UserData::AddProgressItemPer(float per) {
+    float fill = GetProgressItemPer() + per;
+    fill = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
+    PlayerPrefs::SetFloat(PROGRESS_ITEM_PER, fill);
+    return fill >= 0.99f;
+}
+
+bool UserData::IsReviewShown() {
+    return PlayerPrefs::GetInt(REVIEW_SHOWN, 0) != 0;
+}
+void UserData::SetReviewShown() {
+    PlayerPrefs::SetInt(REVIEW_SHOWN, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Name
+
+std::string UserData::GetName() {
+    return PlayerPrefs::GetString(PLAYER_NAME, "PLAYER");
+}
+void UserData::SetName(std::string_view name) {
+    PlayerPrefs::SetString(PLAYER_NAME, name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cash balance
+
+float UserData::GetUSD() {
+    Cache& c = C();
+    if (c.usd <= -1.0f) {
+        c.usd = PlayerPrefs::GetFloat(USD_NUMBER, 0.0f);
+        // A balance outside 0..99.9 can only come from a damaged store; put it right once.
+        if (c.usd < 0.0f) SetUSD(0.0f);
+    }
+    if (c.usd > MAX_USD) SetUSD(MAX_USD);
+    return c.usd;
+}
+
+void UserData::SetUSD(float usd) {
+    if (std::isnan(usd)) return;
+    Cache& c = C();
+    c.usd = std::max(usd, 0.0f);
+    if (c.usd > MAX_USD) c.usd = MAX_USD;
+    PlayerPrefs::SetFloat(USD_NUMBER, c.usd);
+}
+
+void UserData::AddUSD(float add) {
+    SetUSD(GetUSD() + add);
+}
+void UserData::RemoveUSD(float usdRemove) {
+    SetUSD(GetUSD() - usdRemove);
+}
+
+float UserData::RoundCents(float value) {
+    // Through double, as the amounts were always rounded; nearbyint keeps halves even.
+    return static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0);
+}
+
+float UserData::GetBonusUSD() {
+    const float balance = GetUSD();
+    if (balance >= MAX_USD) return 0.0f;
+    static constexpr struct {
+        float below, from, to;
+    } kDraws[] = {
+        {20.0f, 2.0f, 3.0f},   {30.0f, 1.0f, 2.0f},   {50.0f, 1.0f, 1.5f},
+        {60.0f, 0.01f, 1.0f},  {70.0f, 0.01f, 0.5f},  {80.0f, 0.01f, 0.1f},
+        {90.0f, 0.01f, 0.05f}, {92.0f, 0.01f, 0.02f}, {99.0f, 0.0f, 0.01f},
+    };
+    for (const auto& row : kDraws)
+        if (balance < row.below) return RoundCents(Engine::Random::Range(row.from, row.to));
+    return 0.0f;
+}
+
+bool UserData::ShouldShowPaypal() {
+    return g_paypalShown != -1 && GetUSD() < MAX_USD;
+}
+void UserData::SetShowPaypal(bool show) {
+    g_paypalShown = show ? 1 : -1;
+}
+int UserData::GetFreeCollectNumber() {
+    return PlayerPrefs::GetInt(FREE_USD_COLLECT_NUMBER, 3);
+}
+
+void UserData::RemoveFreeCollectNumber() {
+    const int left = GetFreeCollectNumber();
+    if (left > 0) PlayerPrefs::SetInt(FREE_USD_COLLECT_NUMBER, left - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Misc counters
+
+void UserData::IncreasePlayGame() {
+    PlayerPrefs::SetInt(PLAY_GAMES, SatAdd(GetPlayGamesTime(), 1));
+}
+int UserData::GetPlayGamesTime() {
+    return PlayerPrefs::GetInt(PLAY_GAMES, 0);
+}
+
+void UserData::IncreaseConsecutiveDays() {
+    const int days = SatAdd(GetConsecutiveDays(), 1);
+    PlayerPrefs::SetInt(CONSECUTIVE_DAYS, days > 9 ? 1 : days);
+}
+
+int UserData::GetConsecutiveDays() {
+    return PlayerPrefs::GetInt(CONSECUTIVE_DAYS, 0);
+}
+std::string UserData::GetLastDay() {
+    return PlayerPrefs::GetString(LAST_DAY, "");
+}
+void UserData::SetLastDay(std::string_view lastDay) {
+    PlayerPrefs::SetString(LAST_DAY, lastDay);
+}
+int UserData::GetBestScore() {
+    return PlayerPrefs::GetInt(BEST_SCORE, 0);
+}
+
+bool UserData::SetBestScore(int score) {
+    if (score <= GetBestScore()) return false;
+    PlayerPrefs::SetInt(BEST_SCORE, score);
+    return true;
+}
+
+bool UserData::IsNotifiShown() {
+    return PlayerPrefs::GetInt(NOTI_SHOWN, 0) == 1;
+}
+void UserData::SetNotifiShown() {
+    PlayerPrefs::SetInt(NOTI_SHOWN, 1);
+}
+
+void UserData::ClearCache() {
+    Cache& c = C();
+    c = Cache();
+    c.generation = PlayerPrefs::Generation();
+}
