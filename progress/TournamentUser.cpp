@@ -1,22 +1,6 @@
 #include "progress/TournamentUser.h"
 
-#include <nlohmann/json.hpp>
-
-#include <limits>
-
-namespace {
-
-bool ReadInt(const nlohmann::json& record, const char* field, int& out) {
-    const auto it = record.find(field);
-    if (it == record.end()) return true;
-    if (!it->is_number_integer()) return false;
-    const auto v = it->get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-} // namespace
+#include "progress/RecordJson.h"
 
 std::string TournamentUser::ToJson() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -30,12 +14,13 @@ std::string TournamentUser::ToJson() const {
     }
     nlohmann::ordered_json doc;
     doc["m_list"] = std::move(list);
-    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return RecordJson::Dump(doc);
 }
 
 std::optional<TournamentUser> TournamentUser::FromJson(std::string_view json) {
-    const nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (!doc.is_object()) return std::nullopt;
+    const auto parsed = RecordJson::ParseObject(json);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& doc = *parsed;
     TournamentUser users;
     const auto list = doc.find("m_list");
     if (list == doc.end()) return users;
@@ -49,8 +34,9 @@ std::optional<TournamentUser> TournamentUser::FromJson(std::string_view json) {
             else if (!name->is_null())
                 return std::nullopt;
         }
-        if (!ReadInt(record, "id", u.id) || !ReadInt(record, "prefabID", u.prefabID) ||
-            !ReadInt(record, "colID", u.colID))
+        if (!RecordJson::ReadInt(record, "id", u.id) ||
+            !RecordJson::ReadInt(record, "prefabID", u.prefabID) ||
+            !RecordJson::ReadInt(record, "colID", u.colID))
             return std::nullopt;
         users.m_list.push_back(std::move(u));
     }

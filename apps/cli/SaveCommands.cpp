@@ -1,0 +1,213 @@
+#include "apps/cli/SaveCommands.h"
+
+#include "platform/runtime/Debug.h"
+#include "platform/storage/SettingsExport.h"
+#include "platform/storage/SettingsStore.h"
+#include "progress/QVSaver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uintmax_t kMaxImportBytes = 64u << 20;
+
+using Engine::SettingEntry;
+using Engine::SettingsStore;
+using Engine::SettingType;
+
+struct Streams {
+    std::ostream* out;
+    std::ostream* err;
+};
+
+[[noreturn]] void Fail(const Streams& s, const std::string& message) {
+    *s.err << message << "\n";
+    throw CLI::RuntimeError(1);
+}
+
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Keys and values are the player's bytes; nothing unprintable reaches the terminal raw.
+std::string Printable(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return Quoted(text);
+    return text;
+}
+
+// The decrypted JSON of an encrypted record, when the value is one.
+std::optional<nlohmann::ordered_json> Record(const SettingEntry& e) {
+    const auto* text = std::get_if<std::string>(&e.value);
+    if (!text || e.key.rfind(QVSaver::SAVE_FILE_NAME, 0) != 0) return std::nullopt;
+    Engine::ScopedLogCapture quiet; // a value that does not decrypt is reported below, not logged
+    std::string json;
+    if (!QVSaver::TryDecrypt(*text, json)) return std::nullopt;
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json, nullptr, false);
+    if (doc.is_discarded()) return std::nullopt;
+    return doc;
+}
+
+std::filesystem::path StoreFile(const std::filesystem::path& dir) {
+    return dir / SettingsStore::kFileName;
+}
+
+// Opens the store for a command; the game may hold it, and then nothing is changed.
+std::unique_ptr<SettingsStore> OpenStore(const Streams& s, const std::filesystem::path& dir) {
+    auto store = SettingsStore::OpenInFolder(dir);
+    if (!store->IsPersistent())
+        Fail(s, "save: cannot open the save in " + dir.string() + " (is the game running?)");
+    if (!store->MovedAsidePath().empty())
+        *s.err << "save: the old save was damaged and has been moved to " << store->MovedAsidePath().string()
+               << "\n";
+    return store;
+}
+
+void Show(const Streams& s, const std::filesystem::path& dir, bool asJson) {
+    std::vector<SettingEntry> entries;
+    if (std::filesystem::exists(StoreFile(dir))) entries = OpenStore(s, dir)->Entries();
+
+    if (asJson) {
+        nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+        for (const SettingEntry& e : entries) {
+            nlohmann::ordered_json item;
+            item["key"] = e.key;
+            item["type"] = Engine::SettingTypeName(Engine::TypeOf(e.value));
+            std::visit([&](const auto& v) { item["value"] = v; }, e.value);
+            if (auto record = Record(e)) item["record"] = std::move(*record);
+            keys.push_back(std::move(item));
+        }
+        nlohmann::ordered_json doc;
+        doc["keys"] = std::move(keys);
+        *s.out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        return;
+    }
+
+    if (entries.empty()) {
+        *s.out << "The save in " << dir.string() << " is empty.\n";
+        return;
+    }
+    std::size_t width = 0;
+    for (const SettingEntry& e : entries)
+        width = std::max(width, Printable(e.key).size());
+    for (const SettingEntry& e : entries) {
+        *s.out << std::left << std::setw(static_cast<int>(width) + 2) << Printable(e.key);
+        if (auto record = Record(e)) {
+            *s.out << "record  " << record->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                   << "\n";
+            continue;
+        }
+        *s.out << std::setw(8) << Engine::SettingTypeName(Engine::TypeOf(e.value));
+        switch (Engine::TypeOf(e.value)) {
+        case SettingType::Int:
+            *s.out << std::get<int32_t>(e.value);
+            break;
+        case SettingType::Float:
+            *s.out << std::setprecision(9) << std::get<float>(e.value);
+            break;
+        case SettingType::String:
+            *s.out << Quoted(std::get<std::string>(e.value));
+            if (e.key.rfind(QVSaver::SAVE_FILE_NAME, 0) == 0) *s.out << "  (cannot be decrypted)";
+            break;
+        }
+        *s.out << "\n";
+    }
+}
+
+void Export(const Streams& s, const std::filesystem::path& dir, const std::filesystem::path& file) {
+    std::unique_ptr<SettingsStore> store =
+        std::filesystem::exists(StoreFile(dir)) ? OpenStore(s, dir) : SettingsStore::OpenInMemory();
+    const std::string json = Engine::ExportSettingsJson(*store);
+    // Written beside the target and renamed, so an interrupted export leaves no half file.
+    const std::filesystem::path temp = file.string() + ".part-" + std::to_string(::getpid());
+    {
+        std::ofstream outFile(temp, std::ios::binary | std::ios::trunc);
+        outFile << json;
+        outFile.close();
+        if (!outFile) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            Fail(s, "save export: cannot write " + file.string());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        Fail(s, "save export: cannot write " + file.string() + ": " + ec.message());
+    }
+    *s.out << "Exported " << store->Entries().size() << " keys to " << file.string() << ".\n";
+}
+
+void Import(const Streams& s, const std::filesystem::path& dir, const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) Fail(s, "save import: cannot read " + file.string() + ": " + ec.message());
+    if (size > kMaxImportBytes)
+        Fail(s, "save import: " + file.string() + " is too large to be a settings export");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) Fail(s, "save import: cannot read " + file.string());
+
+    // Checked in full before the store is even opened.
+    std::string error;
+    const auto entries = Engine::ParseSettingsJson(text.str(), error);
+    if (!entries)
+        Fail(s, "save import: " + file.string() + " is not a valid settings export (" + error +
+                    "); the save was not changed.");
+    auto store = OpenStore(s, dir);
+    if (!store->ReplaceAll(*entries))
+        Fail(s, "save import: the save could not take the keys; it was not changed.");
+    *s.out << "Imported " << entries->size() << " keys into " << StoreFile(dir).string() << ".\n";
+}
+
+void Reset(const Streams& s, const std::filesystem::path& dir) {
+    if (!std::filesystem::exists(StoreFile(dir))) {
+        *s.out << "There is no save in " << dir.string() << ".\n";
+        return;
+    }
+    auto store = OpenStore(s, dir);
+    const std::size_t count = store->Entries().size();
+    if (!store->DeleteAll()) Fail(s, "save reset: the save could not be emptied.");
+    *s.out << "Deleted all " << count << " keys of the save in " << dir.string() << ".\n";
+}
+
+} // namespace
+
+void AddSaveCommands(CLI::App& app, std::function<std::filesystem::path()> dataDir, std::ostream& out,
+                     std::ostream& err) {
+    const Streams s{&out, &err};
+    CLI::App* save = app.add_subcommand("save", "Show, export, import or reset the saved progress");
+    save->require_subcommand(1);
+
+    CLI::App* show = save->add_subcommand("show", "Every stored key with its type and value");
+    auto asJson = std::make_shared<bool>(false);
+    show->add_flag("--json", *asJson, "Print the keys as JSON");
+    show->callback([s, dataDir, asJson] { Show(s, dataDir(), *asJson); });
+
+    CLI::App* exportCmd = save->add_subcommand("export", "Write the whole save to a JSON file");
+    auto exportFile = std::make_shared<std::string>();
+    exportCmd->add_option("FILE", *exportFile, "The file to write")->required();
+    exportCmd->callback([s, dataDir, exportFile] { Export(s, dataDir(), *exportFile); });
+
+    CLI::App* importCmd =
+        save->add_subcommand("import", "Replace the save with the keys of an exported file");
+    auto importFile = std::make_shared<std::string>();
+    importCmd->add_option("FILE", *importFile, "The exported file")->required();
+    importCmd->callback([s, dataDir, importFile] { Import(s, dataDir(), *importFile); });
+
+    CLI::App* reset = save->add_subcommand("reset", "Delete every key of the save");
+    reset->callback([s, dataDir] { Reset(s, dataDir()); });
+}
+
+void AddSaveCommands(CLI::App& app, std::function<std::filesystem::path()> dataDir) {
+    AddSaveCommands(app, std::move(dataDir), std::cout, std::cerr);
+}
