@@ -84,7 +84,8 @@ void Runtime::Tick(float realDelta) {
     RunPendingStarts();
     RunFixedSteps();
 
-    for (auto& s : m_subsystems) s->BeginFrame();
+    // By index: a callback may add the first subsystem of its kind (physics, animation) mid-loop.
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->BeginFrame();
 
     RunPendingStarts();
     const size_t n = m_behaviours.size();
@@ -93,21 +94,21 @@ void Runtime::Tick(float realDelta) {
         if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->Update();
     }
     ResumeRoutines(WaitKind::NextFrame);
-    for (auto& s : m_subsystems) s->AfterUpdate();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->AfterUpdate();
     const size_t n2 = m_behaviours.size();
     for (size_t i = 0; i < n2; ++i) {
         Behaviour* b = m_behaviours[i];
         if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->LateUpdate();
     }
 
-    for (auto& s : m_subsystems) s->Render();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->Render();
     ResumeRoutines(WaitKind::EndOfFrame);
 
     SweepDestroyed();
     ProcessSceneRequests(true);
     SweepDestroyed();
     CompactBehaviours();
-    for (auto& s : m_subsystems) s->EndFrame();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->EndFrame();
 }
 
 void Runtime::RunFixedSteps() {
@@ -126,7 +127,7 @@ void Runtime::RunFixedSteps() {
             Behaviour* b = m_behaviours[i];
             if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->FixedUpdate();
         }
-        for (auto& s : m_subsystems) s->FixedStep(static_cast<float>(step));
+        for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->FixedStep(static_cast<float>(step));
         ResumeRoutines(WaitKind::FixedUpdate);
         t.inFixedStep = false;
         ++steps;
