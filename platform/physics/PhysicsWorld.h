@@ -1,0 +1,200 @@
+#pragma once
+// The fixed-step world: one per runtime, stepped from the engine's physics tick.
+//
+// A step: bodies integrate (exact for constant gravity, so throws land where ballistics
+// says); kinematic bodies move to their targets; dynamic bodies sweep along their motion in
+// pieces shorter than half their thinnest collider, so nothing fast skips a thin wall, and
+// slide off what they meet; dynamic bodies then push each other apart by mass. Touching pairs
+// are compared with the previous step's, and enters and exits go to the behaviours of both
+// objects after the step, exits first, each list in collider registration order.
+//
+// Determinism: no threads, everything iterates in registration order, no container is keyed
+// by address.
+//
+// Sections: registration | settings | step | queries
+#include "platform/physics/Collision.h"
+#include "platform/physics/Shapes.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Subsystem.h"
+
+#include <array>
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+class PhysicsWorld final : public Subsystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override { Step(dt); }
+    // One step of `dt` seconds, callbacks included. Non-positive or non-finite steps do nothing.
+    void Step(float dt);
+
+    // ---- registration (colliders and bodies do this themselves when enabled) ----
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+
+    // ---- settings ----
+    const glm::vec3& gravity() const { return m_gravity; }
+    void SetGravity(const glm::vec3& g);
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    bool LayersCollide(int layerA, int layerB) const;
+    bool queriesHitTriggers() const { return m_queriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { m_queriesHitTriggers = hit; }
+    // Below this closing speed contacts do not bounce, so resting bodies stay put.
+    float bounceThreshold = 2.0f;
+
+    // ---- queries ----
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 uint32_t layerMask, QueryTriggerInteraction triggers) const;
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       uint32_t layerMask, QueryTriggerInteraction triggers) const;
+
+    size_t ColliderCount() const;
+    size_t BodyCount() const;
+    // Pairs touching or overlapping after the last step.
+    size_t ContactCount() const { return m_pairs.size(); }
+    uint64_t stepCount() const { return m_stepCount; }
+
+    // The nearest registered body on `go` or above it.
+    static Rigidbody* FindBody(const GameObject* go);
+
+private:
+    // A static collider's shape, kept while its transforms and sizes stay as they were.
+    struct ShapeCache {
+        struct Level {
+            const Transform* t = nullptr;
+            glm::vec3 position{0.0f};
+            glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+            glm::vec3 scale{1.0f};
+        };
+        bool valid = false;
+        uint32_t version = 0;
+        int depth = 0;
+        std::array<Level, 4> levels;
+        PhysicsShapes::WorldShape shape;
+    };
+    struct ColliderSlot {
+        Collider* ptr = nullptr; // null: a hole left by Unregister
+        Ref<Collider> ref;
+        uint32_t id = 0;
+        int bodySlot = -1;
+        ShapeCache cache;
+    };
+    struct BodySlot {
+        Rigidbody* ptr = nullptr;
+        Ref<Rigidbody> ref;
+        uint32_t id = 0;
+        bool warned = false; // a bad state was logged once
+    };
+    // Per-step working copies.
+    struct ShapeState {
+        PhysicsShapes::WorldShape shape;
+        Collider* collider = nullptr;
+        uint32_t id = 0;
+        int body = -1; // index into m_bodyStates, -1 for static
+        int layer = 0;
+        bool trigger = false;
+        PhysicMaterial material;
+    };
+    // What the broad phase scans, kept apart from the shapes so the scan stays in cache.
+    struct Broad {
+        PhysicsShapes::Aabb aabb;
+        int body = -1;
+        bool trigger = false;
+    };
+    struct BodyState {
+        Rigidbody* rb = nullptr;
+        int slot = 0;
+        glm::vec3 start{0.0f};
+        glm::vec3 offset{0.0f}; // moved so far this step
+        glm::vec3 disp{0.0f};   // planned move
+        glm::vec3 velocity{0.0f};
+        glm::vec3 pushVelocity{0.0f}; // what a kinematic body carries others with
+        glm::vec3 posMask{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool rotated = false;
+        bool dynamic = false;
+        bool pushed = false;
+        float invMass = 0.0f;
+        float mass = 0.0f;
+        float feature = 0.0f;
+        int firstShape = 0, shapeCount = 0; // range in m_bodyShapes
+        PhysicsShapes::Aabb aabb;
+    };
+    struct PairRecord {
+        uint64_t key = 0;
+        uint32_t idA = 0, idB = 0; // idA < idB
+        bool trigger = false;
+        Ref<Collider> a, b;
+        Ref<Rigidbody> bodyA, bodyB;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};           // toward a
+        glm::vec3 relativeVelocity{0.0f}; // a's velocity minus b's, at first touch
+        glm::vec3 impulseA{0.0f};
+    };
+    struct Event {
+        PairRecord pair;
+        bool enter = false;
+    };
+    struct Hit {
+        int own, other;
+        float depth;
+    };
+
+    static bool BuildCachedShape(ShapeCache& cache, const Collider* c, PhysicsShapes::WorldShape& out);
+    void Compact();
+    void ResolveAttachments();
+    void Prepare(float dt);
+    void BuildBodyShapes();
+    void MoveBody(BodyState& b, const glm::vec3& delta);
+    void March(int bodyIndex);
+    void GatherCandidates(int bodyIndex, const PhysicsShapes::Aabb& area);
+    void ResolveAgainstCandidates(int bodyIndex, glm::vec3& remaining);
+    void TestTriggerCandidates(int bodyIndex);
+    void SolveBodyPairs();
+    void WriteBack();
+    glm::vec3 VelocityOf(const ShapeState& s) const;
+    void FindEvents();
+    void Dispatch();
+    void Deliver(const PairRecord& p, bool sideA, bool enter);
+    PairRecord& Record(const ShapeState& a, const ShapeState& b, bool trigger,
+                       const PhysicsShapes::Contact& c);
+    bool ShapesInteract(const ShapeState& a, const ShapeState& b) const;
+    bool StillRegistered(const Ref<Collider>& ref, uint32_t id) const;
+
+    std::vector<ColliderSlot> m_colliders;
+    std::vector<BodySlot> m_bodies;
+    size_t m_colliderHoles = 0, m_bodyHoles = 0;
+    bool m_attachDirty = true;
+    uint32_t m_nextId = 1;
+
+    glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    std::array<uint32_t, 32> m_ignoreMask{}; // bit b of row a: layers a and b ignore each other
+    bool m_queriesHitTriggers = true;
+    uint64_t m_stepCount = 0;
+    bool m_dispatching = false;
+
+    std::vector<ShapeState> m_shapes;
+    std::vector<Broad> m_broad; // parallel to m_shapes
+    std::vector<BodyState> m_bodyStates;
+    std::vector<int> m_bodyShapes;
+    std::vector<int> m_slotToState;
+    std::vector<int> m_candidates;
+    std::vector<Hit> m_hits;
+    std::vector<PairRecord> m_pairs, m_newPairs;
+    std::vector<Event> m_events, m_enters;
+};
+
+} // namespace Engine
