@@ -303,6 +303,7 @@ TEST_F(PhysicsWorldTest, ACallbackMayAddSubsystemsWhileTheRuntimeStepsThem) {
     Floor(1, 10.0f);
     GameObject* ball = Ball("Ball", {0.0f, 0.3f, 0.0f});
     int extraSteps = 0;
+    rt.AddSubsystem<Extra>()->steps = &extraSteps; // stands after the world in the list
     Log(ball).onEnter = [&](const Collision&) {
         for (int i = 0; i < 16; ++i)
             rt.AddSubsystem<Extra>()->steps = &extraSteps; // forces the list to grow
