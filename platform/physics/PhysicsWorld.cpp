@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Sections: registration | settings | step: preparing | step: moving | step: body pairs |
 // step: events | queries
@@ -299,14 +300,19 @@ void PhysicsWorld::Prepare(float dt) {
 
     m_shapes.clear();
     m_broad.clear();
+    m_staticShapes.clear();
+    m_movingShapes.clear();
+    m_staticIdsNow.clear();
+    bool staticMoved = false;
     for (ColliderSlot& slot : m_colliders) {
         Collider* c = slot.ref.Get();
         if (!c || c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
         GameObject* go = c->gameObject();
         if (!go || go->IsMarkedForDestroy()) continue;
         ShapeState& s = m_shapes.emplace_back();
+        bool reused = false;
         const bool built =
-            slot.bodySlot < 0 ? BuildCachedShape(slot.cache, c, s.shape) : c->BuildShape(s.shape);
+            slot.bodySlot < 0 ? BuildCachedShape(slot.cache, c, s.shape, reused) : c->BuildShape(s.shape);
         if (!built) {
             m_shapes.pop_back();
             continue;
@@ -318,11 +324,52 @@ void PhysicsWorld::Prepare(float dt) {
         s.trigger = c->m_isTrigger;
         s.material = c->m_material;
         m_broad.push_back({s.shape.Bounds(), s.body, s.trigger});
+        const int index = static_cast<int>(m_shapes.size()) - 1;
+        if (s.body >= 0) {
+            m_movingShapes.push_back(index);
+        } else {
+            m_staticShapes.push_back(index);
+            m_staticIdsNow.push_back(s.id);
+            staticMoved = staticMoved || !reused;
+        }
     }
+    if (staticMoved || m_staticIdsNow != m_staticIds) SortStatics();
     BuildBodyShapes();
 }
 
-bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldShape& out) {
+void PhysicsWorld::SortStatics() {
+    m_staticIds = m_staticIdsNow;
+    // Sweep along the axis the scenery spreads over most (a track: its length).
+    glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+    for (int i : m_staticShapes) {
+        const Aabb& b = m_broad[static_cast<size_t>(i)].aabb;
+        lo = glm::min(lo, b.min);
+        hi = glm::max(hi, b.max);
+    }
+    const glm::vec3 spread = hi - lo;
+    m_sweepAxis = spread.z >= spread.x && spread.z >= spread.y ? 2 : (spread.x >= spread.y ? 0 : 1);
+    const auto count = m_staticShapes.size();
+    m_sweepOrder.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        m_sweepOrder[k] = static_cast<int>(k);
+    auto minOf = [this](int k) {
+        return m_broad[static_cast<size_t>(m_staticShapes[static_cast<size_t>(k)])].aabb.min[m_sweepAxis];
+    };
+    std::stable_sort(m_sweepOrder.begin(), m_sweepOrder.end(),
+                     [&](int a, int b) { return minOf(a) < minOf(b); });
+    m_sweepMin.resize(count);
+    m_sweepMaxSoFar.resize(count);
+    float reach = -std::numeric_limits<float>::infinity();
+    for (size_t r = 0; r < count; ++r) {
+        const Aabb& b =
+            m_broad[static_cast<size_t>(m_staticShapes[static_cast<size_t>(m_sweepOrder[r])])].aabb;
+        m_sweepMin[r] = b.min[m_sweepAxis];
+        reach = std::max(reach, b.max[m_sweepAxis]);
+        m_sweepMaxSoFar[r] = reach;
+    }
+}
+
+bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldShape& out, bool& reused) {
     // Static scenery rarely moves: compare the local poses up the hierarchy instead of
     // rebuilding world matrices every step. Equal poses all the way up mean an equal shape.
     if (cache.valid && cache.version == c->m_shapeVersion) {
@@ -336,6 +383,7 @@ bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldS
         }
         if (level == cache.depth && !t) {
             out = cache.shape;
+            reused = true;
             return true;
         }
     }
@@ -408,15 +456,21 @@ glm::vec3 PhysicsWorld::VelocityOf(const ShapeState& s) const {
 void PhysicsWorld::GatherCandidates(int bodyIndex, const Aabb& area) {
     const BodyState& b = m_bodyStates[static_cast<size_t>(bodyIndex)];
     m_candidates.clear();
-    for (size_t i = 0; i < m_broad.size(); ++i) {
-        const Broad& o = m_broad[i];
-        if (!o.aabb.Overlaps(area, kSkin) || o.body == bodyIndex) continue;
-        if (o.body >= 0) {
-            // Moving bodies meet in the pair pass, except kinematic walls a dynamic body sweeps into.
-            const BodyState& ob = m_bodyStates[static_cast<size_t>(o.body)];
-            if (ob.dynamic || !b.dynamic || o.trigger) continue;
-        }
-        m_candidates.push_back(static_cast<int>(i));
+    // Scenery: only the run of the sorted sweep that can reach the area.
+    const float lo = area.min[m_sweepAxis] - kSkin, hi = area.max[m_sweepAxis] + kSkin;
+    const auto end = std::upper_bound(m_sweepMin.begin(), m_sweepMin.end(), hi) - m_sweepMin.begin();
+    const auto begin = std::lower_bound(m_sweepMaxSoFar.begin(), m_sweepMaxSoFar.begin() + end, lo) -
+                       m_sweepMaxSoFar.begin();
+    for (auto r = begin; r < end; ++r) {
+        const int i = m_staticShapes[static_cast<size_t>(m_sweepOrder[static_cast<size_t>(r)])];
+        if (m_broad[static_cast<size_t>(i)].aabb.Overlaps(area, kSkin)) m_candidates.push_back(i);
+    }
+    // Moving bodies meet in the pair pass, except kinematic walls a dynamic body sweeps into.
+    if (!b.dynamic) return;
+    for (int i : m_movingShapes) {
+        const Broad& o = m_broad[static_cast<size_t>(i)];
+        if (o.body == bodyIndex || o.trigger || m_bodyStates[static_cast<size_t>(o.body)].dynamic) continue;
+        if (o.aabb.Overlaps(area, kSkin)) m_candidates.push_back(i);
     }
 }
 

@@ -153,7 +153,9 @@ private:
         float depth;
     };
 
-    static bool BuildCachedShape(ShapeCache& cache, const Collider* c, PhysicsShapes::WorldShape& out);
+    static bool BuildCachedShape(ShapeCache& cache, const Collider* c, PhysicsShapes::WorldShape& out,
+                                 bool& reused);
+    void SortStatics();
     void Compact();
     void ResolveAttachments();
     void Prepare(float dt);
@@ -187,7 +189,14 @@ private:
     bool m_dispatching = false;
 
     std::vector<ShapeState> m_shapes;
-    std::vector<Broad> m_broad; // parallel to m_shapes
+    std::vector<Broad> m_broad;                      // parallel to m_shapes
+    std::vector<int> m_staticShapes, m_movingShapes; // shape indices this step
+    // Static shapes sorted along one axis, rebuilt only when the scenery changes: entries
+    // are positions in m_staticShapes.
+    std::vector<uint32_t> m_staticIds, m_staticIdsNow;
+    std::vector<int> m_sweepOrder;
+    std::vector<float> m_sweepMin, m_sweepMaxSoFar;
+    int m_sweepAxis = 2;
     std::vector<BodyState> m_bodyStates;
     std::vector<int> m_bodyShapes;
     std::vector<int> m_slotToState;

@@ -164,6 +164,19 @@ TEST_F(PhysicsWorldTest, StaticSceneryMovedOrResizedIsSeenAtTheNextStep) {
     EXPECT_NEAR(y(), -0.25f, 1e-3f);
 }
 
+TEST_F(PhysicsWorldTest, SceneryAlongAnyAxisAndAddedLateStillStopsBodies) {
+    for (int i = 0; i < 10; ++i)
+        Box("Floor" + std::to_string(i), {4.0f * i, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    GameObject* ball = Ball("Ball", {0.0f, 0.25f, 0.0f});
+    ball->GetComponent<Rigidbody>()->SetVelocity({20.0f, 0.0f, 0.0f});
+    Frames(20); // past x = 8
+    Box("LateWall", {16.0f, 1.0f, 0.0f}, {0.1f, 2.0f, 4.0f});
+    Frames(30);
+    EXPECT_NEAR(ball->transform()->position().x, 16.0f - 0.05f - 0.25f, 1e-3f);
+    EXPECT_NEAR(ball->transform()->position().y, 0.25f, 1e-3f) << "rolled over the floor along x";
+    EXPECT_EQ(Log(ball).Count("enter:LateWall"), 1);
+}
+
 // ---------------------------------------------------------------- kinematic and dynamic bodies
 
 TEST_F(PhysicsWorldTest, KinematicBodyIgnoresGravityAndPushesDynamicOnes) {
