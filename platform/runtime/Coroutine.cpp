@@ -68,10 +68,12 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitFo
     return Queue(WaitKind::FixedUpdate, 0.0);
 }
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
-    return Queue(WaitKind::Until, 0.0, std::move(w.predicate));
+    const RoutineCondition c = w.predicate;
+    return Queue(WaitKind::Until, 0.0, [c] { return c(); });
 }
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitWhile w) {
-    return Queue(WaitKind::While, 0.0, std::move(w.predicate));
+    const RoutineCondition c = w.predicate;
+    return Queue(WaitKind::While, 0.0, [c] { return c(); });
 }
 
 co::coroutine_handle<> RoutineChildAwaiter::await_suspend(Routine::Handle parentHandle) noexcept {

@@ -13,7 +13,10 @@
 
 #include <cstdint>
 #include <exception>
+#include <cstddef>
 #include <functional>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -31,11 +34,36 @@ struct WaitForSecondsRealtime {
 struct WaitForNextFrame {};
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
+// A condition checked once per frame. GCC 12 destroys temporaries of a co_await operand
+// twice, so the condition is kept trivially copyable: capture `this`, references or plain
+// pointers, never objects that own something (a shared_ptr, a string).
+class RoutineCondition {
+public:
+    template <class F>
+    explicit RoutineCondition(F f) {
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "routine conditions capture `this`, references or plain pointers only");
+        static_assert(sizeof(F) <= sizeof(m_storage) && alignof(F) <= alignof(std::max_align_t),
+                      "routine condition captures too much");
+        ::new (static_cast<void*>(m_storage)) F(f);
+        m_call = [](const void* p) { return static_cast<bool>((*static_cast<const F*>(p))()); };
+    }
+    bool operator()() const { return m_call(m_storage); }
+
+private:
+    alignas(std::max_align_t) unsigned char m_storage[48];
+    bool (*m_call)(const void*) = nullptr;
+};
+
 struct WaitUntil {
-    std::function<bool()> predicate;
+    template <class F>
+    explicit WaitUntil(F f) : predicate(f) {}
+    RoutineCondition predicate;
 };
 struct WaitWhile {
-    std::function<bool()> predicate;
+    template <class F>
+    explicit WaitWhile(F f) : predicate(f) {}
+    RoutineCondition predicate;
 };
 
 // Scheduler record of one running routine (lives in the runtime).
