@@ -72,7 +72,9 @@ InputSystem* InputSystem::Current() {
     return rt->AddSubsystem<InputSystem>();
 }
 
-void InputSystem::QueueMouseMove(const glm::vec2& p) { m_queue.push_back({Event::Kind::MouseMove, 0, false, {}, p, {}}); }
+void InputSystem::QueueMouseMove(const glm::vec2& p) {
+    m_queue.push_back({Event::Kind::MouseMove, 0, false, {}, p, {}});
+}
 void InputSystem::QueueMouseButton(int button, bool down) {
     m_queue.push_back({Event::Kind::MouseButton, button, down, {}, {}, {}});
 }
@@ -111,7 +113,8 @@ void InputSystem::Sample() {
 
     std::vector<Event> events;
     events.swap(m_queue);
-    for (const Event& e : events) Apply(e);
+    for (const Event& e : events)
+        Apply(e);
 }
 
 void InputSystem::Apply(const Event& e) {
@@ -146,7 +149,8 @@ void InputSystem::Apply(const Event& e) {
 }
 
 void InputSystem::ApplyTouch(const Event& e) {
-    auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](const Touch& t) { return t.fingerId == e.code; });
+    auto it = std::find_if(m_touches.begin(), m_touches.end(),
+                           [&](const Touch& t) { return t.fingerId == e.code; });
     if (e.phase == TouchPhase::Began) {
         if (it != m_touches.end()) return; // a finger cannot go down twice
         m_touches.push_back({e.code, e.position, glm::vec2(0.0f), TouchPhase::Began});
@@ -174,7 +178,9 @@ void InputSystem::ApplyTouch(const Event& e) {
 // ---- scripts ----
 
 namespace {
-InputSystem* Feed() { return InputSystem::Current(); }
+InputSystem* Feed() {
+    return InputSystem::Current();
+}
 } // namespace
 
 void InputScript::PointerDown(const glm::vec2& p) {

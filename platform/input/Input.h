@@ -117,7 +117,9 @@ private:
         std::string text;
     };
     static bool Valid(int b) { return b >= 0 && b < kMouseButtons; }
-    static size_t Index(KeyCode k) { return static_cast<size_t>(k) < static_cast<size_t>(KeyCode::Count) ? static_cast<size_t>(k) : 0; }
+    static size_t Index(KeyCode k) {
+        return static_cast<size_t>(k) < static_cast<size_t>(KeyCode::Count) ? static_cast<size_t>(k) : 0;
+    }
     void Apply(const Event& e);
     void ApplyTouch(const Event& e);
 

@@ -18,7 +18,9 @@ void Prune() {
     auto& r = Registry();
     r.erase(std::remove_if(r.begin(), r.end(), [](const Ref<Camera>& c) { return !c; }), r.end());
 }
-float TanHalfFov(float fov) { return std::tan(fov * 0.5f * 0.017453292f); }
+float TanHalfFov(float fov) {
+    return std::tan(fov * 0.5f * 0.017453292f);
+}
 } // namespace
 
 float Camera::aspect() const {
@@ -33,8 +35,12 @@ Rect Camera::pixelRect() const {
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
-int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(pixelRect().width);
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(pixelRect().height);
+}
 
 glm::vec3 Camera::ToCameraSpace(const glm::vec3& world) const {
     const Transform* t = transform();
@@ -70,7 +76,8 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
     const Rect px = pixelRect();
-    return {px.width > 0 ? (s.x - px.x) / px.width : 0.0f, px.height > 0 ? (s.y - px.y) / px.height : 0.0f, s.z};
+    return {px.width > 0 ? (s.x - px.x) / px.width : 0.0f, px.height > 0 ? (s.y - px.y) / px.height : 0.0f,
+            s.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
@@ -100,7 +107,8 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 glm::mat4 Camera::worldToCameraMatrix() const {
     // Camera space looks down +z here; GL looks down -z, so flip z.
     const Transform* t = transform();
-    const glm::mat4 view = glm::mat4_cast(glm::inverse(t->rotation())) * glm::translate(glm::mat4(1.0f), -t->position());
+    const glm::mat4 view =
+        glm::mat4_cast(glm::inverse(t->rotation())) * glm::translate(glm::mat4(1.0f), -t->position());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * view;
 }
 
@@ -134,8 +142,9 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [this](const Ref<Camera>& c) { return !c || c.Get() == this; }),
-            r.end());
+    r.erase(
+        std::remove_if(r.begin(), r.end(), [this](const Ref<Camera>& c) { return !c || c.Get() == this; }),
+        r.end());
 }
 
 } // namespace Engine

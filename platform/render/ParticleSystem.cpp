@@ -17,11 +17,13 @@ std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* ps : Targets(withChildren)) ps->PlaySelf();
+    for (ParticleSystem* ps : Targets(withChildren))
+        ps->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
-    for (ParticleSystem* ps : Targets(withChildren)) ps->StopSelf(behavior);
+    for (ParticleSystem* ps : Targets(withChildren))
+        ps->StopSelf(behavior);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -115,7 +117,8 @@ void ParticleSystem::Emit(int count) {
     SeedIfNeeded();
     const int room = std::max(0, main.maxParticles - particleCount());
     count = std::min(count, room);
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i)
+        EmitOne();
     if (count > 0 && m_state == State::Stopped) {
         // Emitting by hand shows particles without starting the emitter.
         m_state = State::Playing;
@@ -138,7 +141,8 @@ void ParticleSystem::Simulate(float dt) {
                       m_particles.end());
     // A lowered maximum takes effect at once (the oldest go first).
     if (particleCount() > main.maxParticles)
-        m_particles.erase(m_particles.begin(), m_particles.begin() + (particleCount() - std::max(0, main.maxParticles)));
+        m_particles.erase(m_particles.begin(),
+                          m_particles.begin() + (particleCount() - std::max(0, main.maxParticles)));
 
     if (m_emitting) {
         const float before = m_time;
@@ -177,6 +181,8 @@ void ParticleSystem::OnEnable() {
     PlaySelf();
 }
 
-void ParticleSystem::Update() { Simulate(main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 } // namespace Engine

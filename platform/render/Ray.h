@@ -16,7 +16,8 @@ struct Ray {
 
 // The plane through `point` facing `normal`. Answers the distance along the ray, or false
 // when the ray runs parallel to the plane or the plane lies behind the origin.
-inline bool RayPlaneIntersection(const Ray& ray, const glm::vec3& normal, const glm::vec3& point, float& distance) {
+inline bool RayPlaneIntersection(const Ray& ray, const glm::vec3& normal, const glm::vec3& point,
+                                 float& distance) {
     const float denom = glm::dot(ray.direction, normal);
     distance = 0.0f;
     if (denom > -1e-6f && denom < 1e-6f) return false;

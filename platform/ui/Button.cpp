@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::Select() {
     EventSystem* es = EventSystem::current();
@@ -17,10 +19,14 @@ void Selectable::OnPointerDown(PointerEventData&) {
     Select();
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { m_pressed = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    m_pressed = false;
+}
 
 // The event system keeps a hidden element selected until the next press elsewhere.
-void Selectable::OnDisable() { m_pressed = false; }
+void Selectable::OnDisable() {
+    m_pressed = false;
+}
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

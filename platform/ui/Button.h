@@ -9,7 +9,10 @@ namespace Engine {
 
 class Graphic;
 
-class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public ISelectHandler,
+class Selectable : public Behaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public ISelectHandler,
                    public IDeselectHandler {
 public:
     bool interactable = true;

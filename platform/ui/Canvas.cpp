@@ -20,7 +20,9 @@ std::vector<Canvas*>& Registry() {
 
 // ---- Canvas ----
 
-void Canvas::SetSortingOrder(int order) { m_sortingOrder = std::clamp(order, kMinSortingOrder, kMaxSortingOrder); }
+void Canvas::SetSortingOrder(int order) {
+    m_sortingOrder = std::clamp(order, kMinSortingOrder, kMaxSortingOrder);
+}
 
 void Canvas::SetScaleFactor(float f) {
     if (f > 0.0f) m_scaleFactor = f;
@@ -39,7 +41,9 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 int Canvas::renderOrder() const {
     std::vector<const Canvas*> roots;
@@ -74,7 +78,8 @@ void Canvas::Collect(const GameObject* go, int& depth) {
     for (const auto& child : go->children()) {
         if (!child->activeInHierarchy()) continue;
         // A nested canvas draws its own subtree.
-        if (const Canvas* nested = child->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled()) continue;
+        if (const Canvas* nested = child->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled())
+            continue;
         Collect(child.get(), depth);
     }
 }
@@ -82,7 +87,8 @@ void Canvas::Collect(const GameObject* go, int& depth) {
 void Canvas::RefreshGraphics() {
     if (!m_dirty) return;
     m_dirty = false;
-    for (Graphic* g : m_adopted) g->m_depth = -1;
+    for (Graphic* g : m_adopted)
+        g->m_depth = -1;
     m_drawOrder.clear();
     int depth = 0;
     if (gameObject()->activeInHierarchy()) Collect(gameObject(), depth);
@@ -138,7 +144,9 @@ void Canvas::UpdateRootLayout() {
     rt->SetLocalScale(glm::vec3(k, k, k));
 }
 
-const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
+const std::vector<Canvas*>& Canvas::AllCanvases() {
+    return Registry();
+}
 
 void Canvas::OnEnable() {
     UI::System();
@@ -165,7 +173,8 @@ void Canvas::OnDisable() {
 
 float CanvasScaler::ComputeScaleFactor(const glm::vec2& screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f)
         return 1.0f;
     const float rw = screen.x / referenceResolution.x;
     const float rh = screen.y / referenceResolution.y;

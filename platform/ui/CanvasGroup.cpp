@@ -8,8 +8,7 @@ namespace Engine {
 namespace {
 // Calls fn(group) for every enabled group from `go` upwards until one ignores its parents;
 // fn answers false to stop early.
-template <class Fn>
-void WalkGroups(const GameObject* go, Fn&& fn) {
+template <class Fn> void WalkGroups(const GameObject* go, Fn&& fn) {
     for (; go; go = go->parentObject()) {
         bool stop = false;
         for (const auto& c : go->components()) {

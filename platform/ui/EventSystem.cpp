@@ -17,8 +17,7 @@ std::vector<Ref<EventSystem>>& Systems() {
     static std::vector<Ref<EventSystem>> list;
     return list;
 }
-template <class T>
-void Remove(std::vector<Ref<T>>& list, const T* item) {
+template <class T> void Remove(std::vector<Ref<T>>& list, const T* item) {
     std::erase_if(list, [item](const Ref<T>& r) { return !r || r.Get() == item; });
 }
 
@@ -31,7 +30,8 @@ bool Better(const RaycastResult& a, const RaycastResult& b) {
         const Camera* ca = ma->eventCamera();
         const Camera* cb = mb->eventCamera();
         if (ca && cb && ca->depth != cb->depth) return ca->depth > cb->depth;
-        if (ma->sortOrderPriority() != mb->sortOrderPriority()) return ma->sortOrderPriority() > mb->sortOrderPriority();
+        if (ma->sortOrderPriority() != mb->sortOrderPriority())
+            return ma->sortOrderPriority() > mb->sortOrderPriority();
         if (ma->renderOrderPriority() != mb->renderOrderPriority())
             return ma->renderOrderPriority() > mb->renderOrderPriority();
     }
@@ -51,7 +51,9 @@ void BaseRaycaster::OnEnable() {
     Raycasters().push_back(this);
 }
 
-void BaseRaycaster::OnDisable() { Remove(Raycasters(), this); }
+void BaseRaycaster::OnDisable() {
+    Remove(Raycasters(), this);
+}
 
 std::vector<BaseRaycaster*> BaseRaycaster::Registered() {
     std::vector<BaseRaycaster*> out;
@@ -74,7 +76,9 @@ void EventSystem::OnEnable() {
     Systems().push_back(this);
 }
 
-void EventSystem::OnDisable() { Remove(Systems(), this); }
+void EventSystem::OnDisable() {
+    Remove(Systems(), this);
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     // A handler that selects while a selection change is being announced is ignored.
@@ -133,10 +137,11 @@ void EventSystem::Press(GameObject* over) {
     e.pointerPressRaycast = e.pointerCurrentRaycast;
 
     // Pressing something that cannot be selected clears the selection.
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != m_selected.Get()) SetSelectedGameObject(nullptr);
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != m_selected.Get())
+        SetSelectedGameObject(nullptr);
 
-    GameObject* handler =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    GameObject* handler = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     if (!handler) handler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
 
     const float now = Time::unscaledTime();
@@ -156,7 +161,8 @@ void EventSystem::Release(GameObject* over) {
     // A click needs the release over the same handler that took the press.
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (pressedGo && pressedGo == clickHandler && e.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(pressedGo, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        ExecuteEvents::Execute<IPointerClickHandler>(pressedGo,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     e.eligibleForClick = false;
     e.pointerPress = nullptr;
     e.rawPointerPress = nullptr;

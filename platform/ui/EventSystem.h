@@ -103,15 +103,13 @@ public:
 class ExecuteEvents {
 public:
     // The nearest object from `go` upwards with an enabled component implementing H.
-    template <class H>
-    static GameObject* GetEventHandler(GameObject* go) {
+    template <class H> static GameObject* GetEventHandler(GameObject* go) {
         for (; go; go = go->parentObject())
             if (Find<H>(go)) return go;
         return nullptr;
     }
     // Calls fn on every enabled component of `go` implementing H; false when there was none.
-    template <class H, class Fn>
-    static bool Execute(GameObject* go, Fn&& fn) {
+    template <class H, class Fn> static bool Execute(GameObject* go, Fn&& fn) {
         if (!go) return false;
         std::vector<H*> handlers;
         for (const auto& c : go->components()) {
@@ -119,20 +117,19 @@ public:
             auto* h = dynamic_cast<H*>(c.get());
             if (h && b && b->isActiveAndEnabled()) handlers.push_back(h);
         }
-        for (H* h : handlers) fn(*h);
+        for (H* h : handlers)
+            fn(*h);
         return !handlers.empty();
     }
     // Execute on the nearest handler from `go` upwards; answers the object that handled it.
-    template <class H, class Fn>
-    static GameObject* ExecuteHierarchy(GameObject* go, Fn&& fn) {
+    template <class H, class Fn> static GameObject* ExecuteHierarchy(GameObject* go, Fn&& fn) {
         GameObject* target = GetEventHandler<H>(go);
         if (target) Execute<H>(target, fn);
         return target;
     }
 
 private:
-    template <class H>
-    static bool Find(const GameObject* go) {
+    template <class H> static bool Find(const GameObject* go) {
         for (const auto& c : go->components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (b && b->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;

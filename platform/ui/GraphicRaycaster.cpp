@@ -19,9 +19,13 @@ Camera* CanvasEventCamera(const Canvas* canvas) {
     return canvas->worldCamera ? canvas->worldCamera.Get() : Camera::main();
 }
 
-Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
+Canvas* GraphicRaycaster::canvas() const {
+    return GetComponent<Canvas>();
+}
 
-Camera* GraphicRaycaster::eventCamera() const { return CanvasEventCamera(canvas()); }
+Camera* GraphicRaycaster::eventCamera() const {
+    return CanvasEventCamera(canvas());
+}
 
 int GraphicRaycaster::sortOrderPriority() const {
     const Canvas* c = canvas();
@@ -42,11 +46,13 @@ void GraphicRaycaster::Raycast(PointerEventData& e, std::vector<RaycastResult>& 
     std::vector<Graphic*> hits;
     for (Graphic* g : c->graphics()) {
         if (g->depth() == -1 || !g->raycastTarget) continue;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), e.position, cam)) continue;
+        if (!RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), e.position, cam))
+            continue;
         if (!g->Raycast(e.position, cam)) continue;
         hits.push_back(g);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Graphic* a, const Graphic* b) { return a->depth() > b->depth(); });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Graphic* a, const Graphic* b) { return a->depth() > b->depth(); });
     const glm::vec3 camForward = cam ? cam->transform()->forward() : glm::vec3(0.0f, 0.0f, 1.0f);
     for (Graphic* g : hits) {
         if (ignoreReversedGraphics && glm::dot(g->transform()->forward(), camForward) <= 0.0f) continue;

@@ -21,15 +21,20 @@ void PopCodepoint(std::string& s) {
 }
 } // namespace
 
-void InputField::SetText(std::string text) { Apply(std::move(text), true); }
-void InputField::SetTextWithoutNotify(std::string text) { Apply(std::move(text), false); }
+void InputField::SetText(std::string text) {
+    Apply(std::move(text), true);
+}
+void InputField::SetTextWithoutNotify(std::string text) {
+    Apply(std::move(text), false);
+}
 
 void InputField::Apply(std::string text, bool notify) {
     // Single line: line breaks become spaces.
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     if (characterLimit > 0)
-        while (CodepointCount(text) > static_cast<size_t>(characterLimit)) PopCodepoint(text);
+        while (CodepointCount(text) > static_cast<size_t>(characterLimit))
+            PopCodepoint(text);
     if (text == m_text) {
         RefreshLabels();
         return;

@@ -53,14 +53,14 @@ Rect RectTransform::rect() const {
     return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
 
-template <class Fn>
-void RectTransform::ChangeLayout(Fn&& change) {
+template <class Fn> void RectTransform::ChangeLayout(Fn&& change) {
     std::vector<std::pair<RectTransform*, glm::vec2>> kept;
     Snapshot(this, kept);
     const glm::vec2 own = anchoredPosition();
     change();
     SetAnchoredPosition(own);
-    for (auto& [child, pos] : kept) child->SetAnchoredPosition(pos);
+    for (auto& [child, pos] : kept)
+        child->SetAnchoredPosition(pos);
 }
 
 void RectTransform::SetAnchorMin(const glm::vec2& v) {
@@ -114,7 +114,8 @@ std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     std::array<glm::vec3, 4> c = GetLocalCorners();
     const glm::mat4 m = localToWorldMatrix();
-    for (glm::vec3& p : c) p = glm::vec3(m * glm::vec4(p, 1.0f));
+    for (glm::vec3& p : c)
+        p = glm::vec3(m * glm::vec4(p, 1.0f));
     return c;
 }
 

@@ -53,8 +53,7 @@ private:
     glm::vec2 AnchorReference(const Rect& parent) const;
     // Runs `change` on this element's layout; the element and its children keep their
     // anchored positions.
-    template <class Fn>
-    void ChangeLayout(Fn&& change);
+    template <class Fn> void ChangeLayout(Fn&& change);
 
     glm::vec2 m_anchorMin{0.5f};
     glm::vec2 m_anchorMax{0.5f};

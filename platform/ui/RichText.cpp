@@ -13,10 +13,14 @@ struct Style {
 };
 
 bool HexDigit(char c, int& v) {
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    else
+        return false;
     return true;
 }
 
@@ -71,7 +75,8 @@ public:
             if (m_rich && c == '<') {
                 const size_t close = text.find('>', i + 1);
                 const size_t nextOpen = text.find('<', i + 1);
-                if (close != std::string_view::npos && (nextOpen == std::string_view::npos || close < nextOpen) &&
+                if (close != std::string_view::npos &&
+                    (nextOpen == std::string_view::npos || close < nextOpen) &&
                     Tag(text.substr(i + 1, close - i - 1))) {
                     i = close + 1;
                     continue;
@@ -173,8 +178,10 @@ std::vector<TextRun> ParseRichText(std::string_view text, const glm::vec4& baseC
 std::string StripRichText(std::string_view text) {
     std::string out;
     for (const TextRun& r : ParseRichText(text, glm::vec4(1.0f), true)) {
-        if (r.kind == TextRun::Kind::Text) out += r.text;
-        else if (r.kind == TextRun::Kind::LineBreak) out += '\n';
+        if (r.kind == TextRun::Kind::Text)
+            out += r.text;
+        else if (r.kind == TextRun::Kind::LineBreak)
+            out += '\n';
     }
     return out;
 }

@@ -86,7 +86,9 @@ float TextBase::preferredWidth() const {
     return LayoutText(runs(), s).width;
 }
 
-float TextBase::preferredHeight() const { return layout().height; }
+float TextBase::preferredHeight() const {
+    return layout().height;
+}
 
 glm::vec2 TextBase::AlignmentOffset() const {
     const RectTransform* rt = rectTransform();

@@ -42,13 +42,16 @@ struct LineBuilder {
     int breakAfter = -1; // last glyph index (a space) after which the line may break
     float top = 0.0f;
 
-    bool Wraps() const { return st.wrap && st.maxWidth > 0.0f && st.maxWidth < std::numeric_limits<float>::infinity(); }
+    bool Wraps() const {
+        return st.wrap && st.maxWidth > 0.0f && st.maxWidth < std::numeric_limits<float>::infinity();
+    }
     const Font& FontFor(const TextGlyph& g) const { return g.bold ? bold : regular; }
 
     static bool IsSpace(const TextGlyph& g) { return g.codepoint == ' ' || g.codepoint == '\t'; }
 
     float Width(int from, int to) const { // visible width of glyphs [from, to)
-        while (to > from && IsSpace(out.glyphs[static_cast<size_t>(to - 1)])) --to;
+        while (to > from && IsSpace(out.glyphs[static_cast<size_t>(to - 1)]))
+            --to;
         if (to <= from) return 0.0f;
         const TextGlyph& last = out.glyphs[static_cast<size_t>(to - 1)];
         return last.x + last.advance - out.glyphs[static_cast<size_t>(from)].x;
@@ -69,7 +72,8 @@ struct LineBuilder {
                 const int moveFrom = breakAfter + 1;
                 EndLine(moveFrom);
                 const float shift = moveFrom < n ? out.glyphs[static_cast<size_t>(moveFrom)].x : pen;
-                for (int k = moveFrom; k < n; ++k) out.glyphs[static_cast<size_t>(k)].x -= shift;
+                for (int k = moveFrom; k < n; ++k)
+                    out.glyphs[static_cast<size_t>(k)].x -= shift;
                 pen -= shift;
             } else {
                 EndLine(n);
@@ -109,7 +113,8 @@ struct LineBuilder {
         line.top = top;
         line.height = (ascent + descent + gap) * st.lineSpacing;
         line.baseline = top + ascent;
-        for (int k = lineStart; k < end; ++k) out.glyphs[static_cast<size_t>(k)].baseline = line.baseline;
+        for (int k = lineStart; k < end; ++k)
+            out.glyphs[static_cast<size_t>(k)].baseline = line.baseline;
         top += line.height;
         out.width = std::max(out.width, line.width);
         out.lines.push_back(line);

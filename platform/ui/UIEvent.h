@@ -7,8 +7,7 @@
 
 namespace Engine {
 
-template <class... Args>
-class UIEvent {
+template <class... Args> class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
@@ -26,7 +25,8 @@ public:
 
     void Invoke(Args... args) const {
         const std::vector<Entry> snapshot = m_listeners;
-        for (const Entry& e : snapshot) e.fn(args...);
+        for (const Entry& e : snapshot)
+            e.fn(args...);
     }
 
 private:

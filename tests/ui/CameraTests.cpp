@@ -11,11 +11,13 @@ TEST(Camera, ScreenAndWorldPointsRoundTrip) {
         bool ortho;
         glm::vec3 position, euler;
     };
+    // clang-format off
     const Case cases[] = {
         {"perspective at the origin", false, {0, 0, 0}, {0, 0, 0}},
         {"perspective, moved and turned", false, {4, 2, -10}, {20, 35, 0}},
         {"orthographic, turned", true, {1, 5, 0}, {0, -90, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Runtime rt;
         SCOPED_TRACE(c.what);

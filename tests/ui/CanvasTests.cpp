@@ -16,6 +16,7 @@ TEST(CanvasScaler, KeepsTheReferenceLayoutOnAnyScreen) {
         float factor;
     };
     using M = CanvasScaler::ScreenMatchMode;
+    // clang-format off
     const Case cases[] = {
         {1080, 1920, M::Expand, 0, 1.0f},    {540, 960, M::Expand, 0, 0.5f},
         {1920, 1080, M::Expand, 0, 0.5625f}, // landscape: the height decides
@@ -23,6 +24,7 @@ TEST(CanvasScaler, KeepsTheReferenceLayoutOnAnyScreen) {
         {1080, 2400, M::Shrink, 0, 1.25f},   {2160, 1920, M::MatchWidthOrHeight, 0, 2.0f},
         {2160, 1920, M::MatchWidthOrHeight, 1, 1.0f}, {2160, 1920, M::MatchWidthOrHeight, 0.5f, 1.41421f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         UIKit::ScreenSize screen(c.w, c.h);
         Runtime rt;

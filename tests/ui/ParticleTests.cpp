@@ -21,7 +21,8 @@ ParticleSystem* MakeSystem(bool loop) {
     return ps;
 }
 void Advance(Runtime& rt, float seconds) {
-    for (float t = 0; t < seconds; t += 0.02f) rt.Tick(0.02f);
+    for (float t = 0; t < seconds; t += 0.02f)
+        rt.Tick(0.02f);
 }
 } // namespace
 

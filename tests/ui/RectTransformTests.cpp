@@ -25,6 +25,7 @@ TEST(RectTransform, AnchorsPivotAndSizePlaceTheRectangle) {
         glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
         glm::vec3 bottomLeft, topRight; // world corners
     };
+    // clang-format off
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {-50, -25, 0}, {50, 25, 0}},
         {"offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {30, -10}, {-20, -35, 0}, {80, 15, 0}},
@@ -34,6 +35,7 @@ TEST(RectTransform, AnchorsPivotAndSizePlaceTheRectangle) {
         {"stretched across, fixed height at the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 0},
          {-200, -100, 0}, {200, -70, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Runtime rt;
         RectTransform* child = MakeChild(MakeParent());

@@ -41,6 +41,7 @@ TEST(RichText, ParsesTagsIntoStyledRuns) {
         const char* text;
         std::vector<TextRun> runs;
     };
+    // clang-format off
     const Case cases[] = {
         {"plain", {T("plain")}},
         {"<color=#F8F68C>150<sprite=0></color>", {T("150", kCoin), S(0, kCoin)}},
@@ -62,10 +63,13 @@ TEST(RichText, ParsesTagsIntoStyledRuns) {
         {"1 < 2 <b>3</b>", {T("1 < 2 "), T("3", kWhite, 1.0f, true)}},
         {"open <color=#FFFFFF", {T("open <color=#FFFFFF")}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseRichText(c.text, kWhite), c.runs) << c.text;
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseRichText(c.text, kWhite), c.runs) << c.text;
 
     // Plain labels only break lines.
-    EXPECT_EQ(ParseRichText("<b>x</b>\ny", kWhite, false), (std::vector<TextRun>{T("<b>x</b>"), Br(), T("y")}));
+    EXPECT_EQ(ParseRichText("<b>x</b>\ny", kWhite, false),
+              (std::vector<TextRun>{T("<b>x</b>"), Br(), T("y")}));
     EXPECT_EQ(StripRichText("<color=#F8F68C>+50<sprite=0></color> coins"), "+50 coins");
 }
 
@@ -133,7 +137,8 @@ TEST(Text, LabelLaysOutInItsRectangle) {
     go->GetComponent<RectTransform>()->SetSizeDelta({2000, 200});
     EXPECT_EQ(label->layout().lines.size(), 1u) << "a wider rectangle lays out again";
     label->alignment = TextAnchor::MiddleCenter;
-    EXPECT_NEAR(label->LineOffsetX(label->layout().lines[0]), (2000.0f - label->layout().width) / 2.0f, 1e-3f);
+    EXPECT_NEAR(label->LineOffsetX(label->layout().lines[0]), (2000.0f - label->layout().width) / 2.0f,
+                1e-3f);
     EXPECT_GT(wrapped, 1u);
 
     Text* plain = go->AddComponent<Text>();

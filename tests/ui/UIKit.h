@@ -37,7 +37,8 @@ inline Engine::Canvas* MakeCanvas(const char* name = "Canvas", int sortingOrder 
 }
 
 // An element centred at a screen point on an overlay canvas of screen size (scale 1).
-inline Engine::Image* MakeImageAt(Engine::GameObject& parent, const char* name, glm::vec2 center, glm::vec2 size) {
+inline Engine::Image* MakeImageAt(Engine::GameObject& parent, const char* name, glm::vec2 center,
+                                  glm::vec2 size) {
     Engine::GameObject* go = Engine::GameObject::Create(name, parent.transform());
     auto* rt = go->AddComponent<Engine::RectTransform>();
     rt->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f)); // from the canvas's bottom-left corner
