@@ -9,6 +9,11 @@ struct AppOptions {
     uint64_t frames = 0;
     uint32_t seed = 1;
     std::string dataDir; // saves and events; empty: the default below
+    // The built-in player.
+    bool autoplay = false;
+    int races = 1;
+    float accuracy = 0.8f;
+    bool json = false;
 };
 
 // $XDG_DATA_HOME/quizzaroo, or ~/.local/share/quizzaroo.

@@ -1,11 +1,9 @@
 // quizzaroo: the game, and the tool commands that work on its data.
 #include "apps/quizzaroo/AppOptions.h"
 #include "apps/quizzaroo/BankCommand.h"
-#include "backends/headless/HeadlessLoop.h"
+#include "apps/quizzaroo/HeadlessGame.h"
 #include "platform/runtime/Debug.h"
-#include "platform/runtime/Random.h"
 #include "platform/runtime/Resources.h"
-#include "platform/runtime/Runtime.h"
 
 #ifdef QZ_HAVE_CLI_COMMANDS
 #include "apps/cli/SaveCommands.h"
@@ -17,17 +15,8 @@
 namespace {
 
 int RunGame(const AppOptions& options) {
-    Engine::Random::InitState(options.seed);
-    Engine::Runtime runtime;
-    if (!options.headless) {
-        std::fprintf(stderr, "quizzaroo: this build has no window yet; running headless.\n");
-    }
-    Headless::LoopOptions loop;
-    loop.maxFrames = options.frames > 0 ? options.frames : 60;
-    const uint64_t frames = Headless::RunLoop(runtime, loop);
-    std::printf("ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(frames),
-                static_cast<double>(runtime.time().time));
-    return 0;
+    if (!options.headless) std::fprintf(stderr, "quizzaroo: this build has no window yet; running headless.\n");
+    return RunHeadlessGame(options);
 }
 
 } // namespace
@@ -42,6 +31,11 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Stop after N frames (0: until the game quits)");
     app.add_option("--seed", options.seed, "Seed of the engine's random source");
     app.add_option("--data-dir", options.dataDir, "Folder of saves and events (default $XDG_DATA_HOME/quizzaroo)");
+    app.add_flag("--autoplay", options.autoplay, "A built-in player plays the races");
+    app.add_option("--races", options.races, "Races the built-in player plays (default 1)")->check(CLI::PositiveNumber);
+    app.add_option("--accuracy", options.accuracy, "Chance that the built-in player picks the right gate")
+        ->check(CLI::Range(0.0f, 1.0f));
+    app.add_flag("--json", options.json, "With --autoplay: one JSON object per race");
     app.require_subcommand(0, 1);
 
     AddBankCommands(app);

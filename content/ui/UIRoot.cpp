@@ -1,5 +1,7 @@
 #include "content/ui/UIRoot.h"
 
+#include "content/ui/HudPage.h"
+
 #include "content/ui/UIBuild.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -49,6 +51,7 @@ void BuildRoot(GameObject& root) {
     root.AddComponent<UIHandler>();
 
     BuildTextPopupMenu(root);
+    BuildHud(root);
 }
 
 } // namespace

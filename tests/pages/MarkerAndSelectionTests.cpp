@@ -56,7 +56,7 @@ TEST(QVEventSysHandler, AnswersWhatThePlayerLastPressed) {
     EXPECT_TRUE(sel->IsDoNotClickedAnyObject());
     UITextPopupMenu* menu = UITextPopupMenu::instance.Get();
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(UIHandler::I->m_menus.size(), 1u);
+    ASSERT_GE(UIHandler::I->m_menus.size(), 1u);
     menu->ShowText("Hi", "OK", nullptr);
     PagesKit::Frames(rt, 30);
     Button* gotIt = menu->m_buttons.front().Get();

@@ -1,0 +1,197 @@
+#include "content/autoplay/AutoplayBot.h"
+
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
+#include "progress/UserData.h"
+#include "questions/QuestionGate.h"
+#include "race/LevelEntity.h"
+#include "race/LevelManager.h"
+#include "racers/Player.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace {
+const char* ModeName(LevelMode m) {
+    switch (m) {
+    case LevelMode::Fly: return "Fly";
+    case LevelMode::Swim: return "Swim";
+    case LevelMode::Special: return "Special";
+    case LevelMode::Boss: return "Boss";
+    case LevelMode::Basketball: return "Basketball";
+    default: return "Normal";
+    }
+}
+} // namespace
+
+std::string RaceReport::ToJson() const {
+    nlohmann::ordered_json j;
+    j["race"] = race;
+    j["level"] = level;
+    j["round"] = round;
+    j["mode"] = mode;
+    j["runners"] = runners;
+    j["gates"] = gates;
+    j["questions"] = questions;
+    j["answers"] = nlohmann::ordered_json::array();
+    for (const Answer& a : answers) j["answers"].push_back({{"id", a.id}, {"side", a.left ? "left" : "right"}, {"right", a.right}});
+    j["finish_rank"] = finishRank;
+    j["result"] = result;
+    j["coins_before"] = coinsBefore;
+    j["coins_after"] = coinsAfter;
+    j["level_after"] = levelAfter;
+    j["round_after"] = roundAfter;
+    j["game_time"] = std::round(static_cast<double>(gameTime) * 1000.0) / 1000.0;
+    return j.dump();
+}
+
+// The bot draws from its own generator, so it never disturbs the game's random stream.
+float AutoplayBot::Next01() {
+    if (m_rng == 0) m_rng = m_seed * 0x9E3779B97F4A7C15ull + 1;
+    m_rng ^= m_rng << 13;
+    m_rng ^= m_rng >> 7;
+    m_rng ^= m_rng << 17;
+    return static_cast<float>(m_rng >> 40) / static_cast<float>(1ull << 24);
+}
+
+void AutoplayBot::BeginRace(LevelManager* lm) {
+    m_current = lm;
+    m_report = RaceReport{};
+    m_report.race = m_done + 1;
+    m_report.level = UserData::GetLastLevel();
+    m_report.round = UserData::GetLastRound();
+    m_report.coinsBefore = UserData::GetCoins();
+    m_raceStart = Engine::Time::time();
+    m_playAt = m_raceStart + 0.4f + 0.6f * Next01();
+    m_reported = false;
+    m_nextRaceAt = -1.0f;
+    m_decidedGate = nullptr;
+    m_recordedGate = nullptr;
+    m_swipeFrame = -1;
+}
+
+void AutoplayBot::Finish(LevelManager* lm, const char* result) {
+    m_reported = true;
+    LevelEntity* level = lm ? lm->GetLevel() : nullptr;
+    if (level) {
+        m_report.mode = ModeName(level->m_mode);
+        m_report.runners = level->GetCharacterCount();
+        m_report.gates = level->GetQuesNumber();
+    }
+    m_report.finishRank = lm && lm->m_player ? lm->m_player->GetFinishRank() : -1;
+    m_report.result = result;
+    m_report.coinsAfter = UserData::GetCoins();
+    m_report.levelAfter = UserData::GetLastLevel();
+    m_report.roundAfter = UserData::GetLastRound();
+    m_report.gameTime = Engine::Time::time() - m_raceStart;
+    ++m_done;
+    if (m_onReport) m_onReport(m_report);
+    if (m_done >= m_races)
+        Engine::Application::Quit();
+    else
+        m_nextRaceAt = Engine::Time::time() + 0.5f;
+}
+
+void AutoplayBot::Swipe(bool left) {
+    m_swipeLeft = left;
+    m_swipeFrame = 0;
+}
+
+void AutoplayBot::Answering(LevelManager* lm) {
+    Player* p = lm->m_player.Get();
+    if (!p) return;
+    QuestionGate* q = p->GetCurrQuestion();
+    // An answer counts once the runner has taken a side for this gate.
+    if (q && p->m_answerGate && q != m_recordedGate.Get()) {
+        m_recordedGate = q;
+        const bool left = q->IsLeft(p->m_answerGate.Get());
+        m_report.questions.push_back(q->GetTrivia().m_id);
+        m_report.answers.push_back({q->GetTrivia().m_id, left, left == q->IsLeftCorrect()});
+    }
+    if (!q || !p->m_isReady || p->m_answerGate || m_swipeFrame >= 0) return;
+    if (q != m_decidedGate.Get()) {
+        m_decidedGate = q;
+        m_chooseRight = Next01() < m_accuracy;
+        m_decideDist = 9.0f + 14.0f * Next01();
+        m_retryAt = 0.0f;
+    }
+    const float dz = std::fabs(p->transform()->position().z - q->transform()->position().z);
+    const float now = Engine::Time::time();
+    if ((dz <= m_decideDist || p->IsWaiting() || p->IsSpecialRun()) && now >= m_retryAt) {
+        const bool left = m_chooseRight == q->IsLeftCorrect();
+        Swipe(left);
+        m_retryAt = now + 0.4f; // the first race ignores touches for a moment
+    }
+}
+
+void AutoplayBot::MoveFinger(Player* p, bool racing) {
+    Engine::InputSystem* in = Engine::InputSystem::Current();
+    if (!in) return;
+    const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+    const float y = 0.3f * h;
+    auto lift = [&](int frames) {
+        in->QueueMouseButton(0, false);
+        m_fingerDown = false;
+        m_liftFrames = frames;
+    };
+    if (m_liftFrames > 0) {
+        --m_liftFrames;
+        return;
+    }
+    if (!m_fingerDown) {
+        if (!racing && m_swipeFrame < 0) return;
+        m_fingerX = 0.5f * w;
+        in->QueueMouseMove({m_fingerX, y});
+        in->QueueMouseButton(0, true);
+        m_fingerDown = true;
+        m_downFrames = 0;
+        return;
+    }
+    ++m_downFrames;
+    if (m_swipeFrame >= 0) {
+        // A drag of a quarter of the screen over three frames, then the finger lifts.
+        if (m_swipeFrame < 3) {
+            m_fingerX += (m_swipeLeft ? -0.25f : 0.25f) * w / 3.0f;
+            in->QueueMouseMove({m_fingerX, y});
+            ++m_swipeFrame;
+        } else {
+            m_swipeFrame = -1;
+            lift(2);
+        }
+        return;
+    }
+    // The game let go of this touch (a hint reset it): press again.
+    if (p && m_downFrames > 3 && p->m_touchControl.m_actived && !p->m_touchControl.IsTouched()) lift(1);
+    if (!racing) lift(0);
+}
+
+void AutoplayBot::Update() {
+    LevelManager* lm = LevelManager::I.Get();
+    if (!lm) return;
+    if (lm != m_current.Get()) BeginRace(lm);
+    const float now = Engine::Time::time();
+    if (m_reported) {
+        if (m_nextRaceAt >= 0.0f && now >= m_nextRaceAt) {
+            m_nextRaceAt = -1.0f;
+            LevelManager::LoadGame(false);
+        }
+        return;
+    }
+    if (now - m_raceStart > m_stuckAfter) {
+        Finish(lm, "stuck");
+        return;
+    }
+    const bool racing = lm->m_isGameStarted && !lm->m_isGameFinished;
+    MoveFinger(lm->m_player.Get(), racing);
+    if (!lm->m_isGameStarted) {
+        if (now >= m_playAt) lm->OnGameStart();
+        return;
+    }
+    if (lm->m_result != LevelManager::Result::None) {
+        Finish(lm, lm->m_result == LevelManager::Result::Won ? "won" : "lost");
+        return;
+    }
+    Answering(lm);
+}

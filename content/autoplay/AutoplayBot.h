@@ -1,0 +1,75 @@
+#pragma once
+// The built-in player of the headless mode: presses play, swipes toward the right answer
+// with a given probability at a human-like moment, and reports each race.
+#include "platform/runtime/Behaviour.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class LevelManager;
+class Player;
+class QuestionGate;
+
+struct RaceReport {
+    int race = 0;
+    int level = 0, round = 0;
+    std::string mode;
+    int runners = 0, gates = 0;
+    struct Answer {
+        int id = -1;
+        bool left = false;
+        bool right = false;
+    };
+    std::vector<int> questions;
+    std::vector<Answer> answers;
+    int finishRank = -1;
+    std::string result; // "won", "lost" or "stuck"
+    int coinsBefore = 0, coinsAfter = 0;
+    int levelAfter = 0, roundAfter = 0;
+    float gameTime = 0.0f;
+
+    std::string ToJson() const;
+};
+
+class AutoplayBot : public Engine::Behaviour {
+public:
+    int m_races = 1;
+    float m_accuracy = 1.0f;
+    uint64_t m_seed = 1;
+    float m_stuckAfter = 300.0f; // seconds of game time
+    std::function<void(const RaceReport&)> m_onReport;
+
+    int RacesDone() const { return m_done; }
+    void Update() override;
+
+private:
+    void BeginRace(LevelManager* lm);
+    void Finish(LevelManager* lm, const char* result);
+    void Answering(LevelManager* lm);
+    void Swipe(bool left);
+    void MoveFinger(Player* p, bool racing);
+    float Next01();
+
+    Engine::Ref<LevelManager> m_current;
+    RaceReport m_report;
+    float m_raceStart = 0.0f;
+    float m_playAt = -1.0f;
+    bool m_reported = false;
+    float m_nextRaceAt = -1.0f;
+    int m_done = 0;
+    Engine::Ref<QuestionGate> m_decidedGate;
+    Engine::Ref<QuestionGate> m_recordedGate;
+    bool m_chooseRight = true;
+    float m_decideDist = 12.0f;
+    // The finger: held down to sprint, dragged sideways to answer, lifted between swipes.
+    int m_swipeFrame = -1;
+    bool m_swipeLeft = false;
+    bool m_fingerDown = false;
+    float m_fingerX = 0.0f;
+    int m_liftFrames = 0;
+    int m_downFrames = 0;
+    float m_retryAt = 0.0f;
+    uint64_t m_rng = 0;
+};

@@ -1,0 +1,170 @@
+#include "content/race/Gates.h"
+
+#include "content/race/Palette.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Random.h"
+#include "questions/AnswerGate.h"
+#include "questions/AnswerGateBehaviours.h"
+#include "questions/Brick.h"
+#include "questions/QuestionGate.h"
+
+namespace Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::MeshRenderer;
+using Engine::PrimitiveMesh;
+
+enum class Look { BrickWall, BreakingWall, PlainWall, StayingWall, FlyTrap, WallTrap };
+
+constexpr float kSideX = 2.6f;    // centre of each answer gate
+constexpr float kGateWidth = 4.8f;
+constexpr float kWallHeight = 3.6f;
+
+GameObject* Mesh(Engine::Transform* parent, const char* name, PrimitiveMesh mesh, Engine::MaterialPtr mat,
+                 const glm::vec3& pos, const glm::vec3& size) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(pos);
+    go->AddComponent<MeshRenderer>(mesh, std::move(mat))->size = size;
+    return go;
+}
+
+// Loose bricks start still; when their holder is shown they come alive and tumble.
+class BrickBurst : public Engine::Behaviour {
+public:
+    void OnEnable() override {
+        for (Brick* b : gameObject()->GetComponentsInChildren<Brick>(true)) {
+            b->Activate();
+            if (b->m_rgBody) {
+                const glm::vec3 kick(Engine::Random::Range(-2.0f, 2.0f), Engine::Random::Range(1.0f, 4.0f),
+                                     Engine::Random::Range(4.0f, 9.0f));
+                b->m_rgBody->SetVelocity(kick);
+            }
+        }
+    }
+};
+
+std::shared_ptr<const Engine::AnimatorController> TrapController() {
+    static std::shared_ptr<const Engine::AnimatorController> c = [] {
+        auto ctl = std::make_shared<Engine::AnimatorController>("Trap");
+        const int l = ctl->AddLayer("Base Layer");
+        ctl->AddState(l, "IDLE", 1.0f, true, 1.0f, Engine::PoseMotion::Still);
+        ctl->AddState(l, "ACTION", 0.6f, false, 1.0f, Engine::PoseMotion::Jump);
+        return ctl;
+    }();
+    return c;
+}
+
+void BuildBricks(Engine::Transform* holder) {
+    const int cols = 6, rows = 5;
+    const glm::vec3 size(kGateWidth / cols, kWallHeight / rows, 0.5f);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const glm::vec3 p(-kGateWidth / 2 + size.x * (c + 0.5f), size.y * (r + 0.5f), 0.0f);
+            GameObject* b = Mesh(holder, "Brick", PrimitiveMesh::Box, Materials().brick, p, size * 0.96f);
+            b->SetLayer(LAYER_DEBRIS);
+            auto* brick = b->AddComponent<Brick>();
+            brick->m_rgBody = b->AddComponent<Engine::Rigidbody>();
+            brick->m_collider = b->AddComponent<Engine::BoxCollider>(size * 0.96f);
+            brick->SetUp(false);
+        }
+}
+
+// One side: the AnswerGate, and under it the wall object carrying the collider and the look.
+AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Look look, QuestionGate::Type type) {
+    GameObject* side = GameObject::Create(name, gateRoot);
+    side->transform()->SetLocalPosition({x, 0.0f, 0.0f});
+    auto* gate = side->AddComponent<AnswerGate>();
+    GameObject* wall = GameObject::Create("Wall", side->transform());
+    wall->SetTag("AnswerWall");
+    gate->m_collider = wall->AddComponent<Engine::BoxCollider>(glm::vec3(kGateWidth, kWallHeight, 0.6f),
+                                                               glm::vec3(0.0f, kWallHeight / 2, 0.0f));
+    const Palette& pal = Materials();
+    const float visibleHeight = type == QuestionGate::Type::Jump ? 1.4f : kWallHeight;
+    auto panel = [&](Engine::Transform* under, const char* n) {
+        return Mesh(under, n, PrimitiveMesh::Box, pal.wall, {0.0f, visibleHeight / 2, 0.0f},
+                    {kGateWidth, visibleHeight, 0.5f});
+    };
+    if (type == QuestionGate::Type::Slide)
+        Mesh(wall->transform(), "Bar", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.2f, 0.0f}, {kGateWidth, 0.4f, 0.6f});
+
+    switch (look) {
+    case Look::BrickWall: {
+        auto* b = wall->AddComponent<BrickWallBehaviour>();
+        GameObject* fake = panel(wall->transform(), "FakeWall");
+        GameObject* bricks = GameObject::Create("Bricks", wall->transform());
+        BuildBricks(bricks->transform());
+        bricks->AddComponent<BrickBurst>();
+        bricks->SetActive(false);
+        b->m_fakeWall = fake;
+        b->m_wallHolder = bricks;
+        break;
+    }
+    case Look::BreakingWall:
+        panel(wall->transform(), "Panel");
+        wall->AddComponent<BrokenWallBehaviour>();
+        break;
+    case Look::PlainWall:
+        panel(wall->transform(), "Panel");
+        wall->AddComponent<AnswerGateBehaviour>();
+        break;
+    case Look::StayingWall:
+        panel(wall->transform(), "Panel");
+        wall->AddComponent<BrokenHideBehaviour>()->m_radius = 0.8f;
+        break;
+    case Look::FlyTrap: {
+        auto* t = wall->AddComponent<FlyTrapBehaviour>();
+        GameObject* floating = GameObject::Create("Floating", wall->transform());
+        floating->transform()->SetLocalPosition({0.0f, 2.2f, 0.0f});
+        Mesh(floating->transform(), "Trap", PrimitiveMesh::Sphere, pal.trap, {0, 0, 0}, {1.4f, 1.4f, 1.4f});
+        t->m_holder = floating->transform();
+        t->m_trapAnimator = floating->AddComponent<Engine::Animator>(TrapController());
+        Mesh(wall->transform(), "Frame", PrimitiveMesh::Box, pal.wallEdge, {0.0f, 0.1f, 0.0f}, {kGateWidth, 0.2f, 0.6f});
+        break;
+    }
+    case Look::WallTrap: {
+        auto* t = wall->AddComponent<WallTrapBehaviour>();
+        GameObject* p = panel(wall->transform(), "Panel");
+        Mesh(p->transform(), "Spikes", PrimitiveMesh::Box, pal.trapMetal, {0.0f, 0.0f, -0.35f}, {kGateWidth * 0.8f, 0.6f, 0.2f});
+        t->m_trapAnimator = p->AddComponent<Engine::Animator>(TrapController());
+        t->m_isRepeat = true;
+        break;
+    }
+    }
+    gate->m_behaviour = wall->GetComponent<AnswerGateBehaviour>();
+    return gate;
+}
+
+Engine::Template Gate(const char* name, QuestionGate::Type type, Look left, Look right) {
+    return Engine::Template(name, [type, left, right](GameObject& root) {
+        auto* q = root.AddComponent<QuestionGate>();
+        q->m_type = type;
+        q->m_leftGate = BuildSide(root.transform(), "Left", -kSideX, left, type);
+        q->m_rightGate = BuildSide(root.transform(), "Right", kSideX, right, type);
+        const Palette& pal = Materials();
+        for (float x : {-kSideX * 2.0f + 0.1f, 0.0f, kSideX * 2.0f - 0.1f})
+            Mesh(root.transform(), "Post", PrimitiveMesh::Box, pal.wallEdge, {x, kWallHeight / 2, 0.0f}, {0.3f, kWallHeight + 0.4f, 0.7f});
+        Mesh(root.transform(), "Banner", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.8f, 0.0f}, {kSideX * 4.0f, 0.9f, 0.3f});
+    });
+}
+
+} // namespace
+
+std::vector<Engine::Template> QuestionGateTemplates() {
+    // Loose bricks fall on the ground but never trip a runner.
+    Engine::Physics::IgnoreLayerCollision(LAYER_DEBRIS, 0, true);
+    return {
+        Gate("BrickGate", QuestionGate::Type::Wall, Look::BrickWall, Look::BrickWall),
+        Gate("BreakingGate", QuestionGate::Type::Jump, Look::BreakingWall, Look::BreakingWall),
+        Gate("SlideGate", QuestionGate::Type::Slide, Look::WallTrap, Look::WallTrap),
+        Gate("TrapGate", QuestionGate::Type::Empty, Look::FlyTrap, Look::FlyTrap),
+        Gate("PlainGate", QuestionGate::Type::Wall, Look::PlainWall, Look::StayingWall),
+    };
+}
+
+} // namespace Content

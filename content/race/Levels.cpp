@@ -1,0 +1,216 @@
+#include "content/race/Levels.h"
+
+#include "content/race/Gates.h"
+#include "content/race/Palette.h"
+#include "content/race/Runners.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/runtime/GameObject.h"
+#include "questions/SpecialQuestionAnimGate.h"
+#include "race/FinishLine.h"
+#include "race/LevelEntity.h"
+#include "race/LevelLoader.h"
+#include "race/LevelResources.h"
+#include "race/Randomizer.h"
+#include "racers/LevelOppPosMarkers.h"
+#include "racers/PosMarker.h"
+#include "ui/QVText.h"
+
+namespace Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::MeshRenderer;
+using Engine::PrimitiveMesh;
+
+GameObject* Mesh(Engine::Transform* parent, const char* name, PrimitiveMesh mesh, Engine::MaterialPtr mat,
+                 const glm::vec3& pos, const glm::vec3& size) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(pos);
+    go->AddComponent<MeshRenderer>(mesh, std::move(mat))->size = size;
+    return go;
+}
+
+// The shared background material the level recolours per race.
+Engine::MaterialPtr BackgroundMaterial() {
+    static Engine::MaterialPtr m = Engine::MakeMaterial("Background", Rgb(98, 178, 78));
+    return m;
+}
+
+void BuildTrack(Engine::Transform* level, LevelMode mode) {
+    const Palette& pal = Materials();
+    // One long ground body under the whole run; the segments only dress it.
+    GameObject* ground = GameObject::Create("Ground", level);
+    ground->SetLayer(LAYER_GROUND);
+    ground->transform()->SetLocalPosition({0.0f, -0.5f, 1000.0f});
+    ground->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 1.0f, 2400.0f));
+    auto* surface = ground->AddComponent<MeshRenderer>(PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.water : pal.track);
+    surface->size = {11.0f, 1.0f, 2400.0f};
+    // Low walls keep runners on the track.
+    for (float x : {-6.5f, 6.5f}) {
+        GameObject* rail = GameObject::Create("Rail", level);
+        rail->SetTag("Rail");
+        rail->transform()->SetLocalPosition({x, 0.5f, 1000.0f});
+        rail->AddComponent<Engine::BoxCollider>(glm::vec3(1.0f, 1.0f, 2400.0f));
+        rail->AddComponent<MeshRenderer>(PrimitiveMesh::Box, pal.wallEdge)->size = {0.6f, 0.5f, 2400.0f};
+    }
+}
+
+void BuildMarkers(Engine::Transform* level, bool special) {
+    GameObject* holder = GameObject::Create("PosMarkers", level);
+    auto* markers = holder->AddComponent<LevelOppPosMarkers>();
+    const float z = special ? 0.0f : 0.0f;
+    const float xs[] = {0.0f, -1.6f, 1.6f, -3.2f, 3.2f, -4.6f};
+    for (size_t i = 0; i < std::size(xs); ++i) {
+        GameObject* m = GameObject::Create(i == 0 ? "PlayerMarker" : "Marker", holder->transform());
+        m->transform()->SetLocalPosition({xs[i], 0.0f, z});
+        auto* pm = m->AddComponent<PosMarker>();
+        markers->m_markers.emplace_back(pm);
+        if (i == 0) markers->m_playerPosMarker = pm;
+    }
+    markers->m_oppPrefabs = OpponentTemplates();
+    markers->m_oppSPrefabs = TutorialOpponentTemplates();
+}
+
+void BuildFinish(Engine::Transform* level) {
+    const Palette& pal = Materials();
+    GameObject* finish = GameObject::Create("Finish", level);
+    auto* handler = finish->AddComponent<FinishLineHandler>();
+    finish->transform()->SetLocalPosition({0.0f, 0.0f, 300.0f});
+    GameObject* line = GameObject::Create("FinishLine", finish->transform());
+    auto* trigger = line->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 4.0f, 1.0f), glm::vec3(0.0f, 2.0f, 0.0f));
+    trigger->SetTrigger(true);
+    auto* fl = line->AddComponent<FinishLine>();
+    GameObject* maker = GameObject::Create("Maker", finish->transform());
+    fl->m_maker = maker->transform();
+    for (int i = 0; i < 8; ++i)
+        Mesh(finish->transform(), "Stripe", PrimitiveMesh::Box, i % 2 ? pal.finishStripe : pal.finish,
+             {-5.25f + 1.5f * static_cast<float>(i), 0.02f, 0.0f}, {1.5f, 0.05f, 1.2f});
+    Mesh(finish->transform(), "Arch", PrimitiveMesh::Box, pal.finish, {0.0f, 5.0f, 0.0f}, {13.0f, 0.8f, 0.6f});
+    for (float x : {-6.3f, 6.3f}) Mesh(finish->transform(), "Pole", PrimitiveMesh::Box, pal.finishStripe, {x, 2.5f, 0.0f}, {0.4f, 5.0f, 0.4f});
+    GameObject* cam = GameObject::Create("FinishCam", finish->transform());
+    cam->transform()->SetLocalPosition({0.0f, 3.2f, 11.0f});
+    cam->transform()->SetLocalEulerAngles({12.0f, 180.0f, 0.0f});
+    handler->m_cameraTM = cam->transform();
+}
+
+void BuildSpecialGate(Engine::Transform* level) {
+    const Palette& pal = Materials();
+    GameObject* go = GameObject::Create("SpecialGate", level);
+    go->transform()->SetLocalPosition({0.0f, 0.0f, 6.0f});
+    auto* gate = go->AddComponent<SpecialQuestionAnimGate>();
+    GameObject* center = GameObject::Create("Center", go->transform());
+    Mesh(center->transform(), "Floor", PrimitiveMesh::Box, pal.track, {0.0f, -0.25f, 0.0f}, {10.4f, 0.5f, 4.0f});
+    gate->m_centerHolder = center->transform();
+    auto ctl = std::make_shared<Engine::AnimatorController>("SpecialGate");
+    const int l = ctl->AddLayer("Base Layer");
+    for (const char* s : {"IDLE", "OPEN_L", "OPEN_R", "CLOSE_L", "CLOSE_R"}) ctl->AddState(l, s, 0.6f, false);
+    gate->m_animator = go->AddComponent<Engine::Animator>(ctl);
+    GameObject* timeText = GameObject::Create("TimeText", go->transform());
+    timeText->transform()->SetLocalPosition({0.0f, 5.2f, 2.0f});
+    gate->m_timeText = timeText->AddComponent<QVText>();
+    GameObject* reward = GameObject::Create("RewardText", go->transform());
+    reward->transform()->SetLocalPosition({0.0f, 6.4f, 2.0f});
+    gate->m_rewardText = reward->AddComponent<QVText>();
+}
+
+} // namespace
+
+LevelMode ModeForLevel(int level) {
+    if (level <= 1) return LevelMode::Normal;
+    switch ((level - 1) % 5) {
+    case 2: return LevelMode::Fly;
+    case 4: return LevelMode::Swim;
+    default: return LevelMode::Normal;
+    }
+}
+
+Engine::Template LevelTemplate(LevelMode mode) {
+    const char* name = mode == LevelMode::Fly ? "LevelFly"
+                     : mode == LevelMode::Swim ? "LevelSwim"
+                     : mode == LevelMode::Special ? "LevelSpecial" : "LevelNormal";
+    return Engine::Template(name, [mode](GameObject& root) {
+        LevelEntity* level = mode == LevelMode::Special ? root.AddComponent<LevelSpecialEntity>() : root.AddComponent<LevelEntity>();
+        level->m_mode = mode;
+        level->m_bgMat = BackgroundMaterial();
+        level->m_carMat = Materials().car;
+        auto* ambient = root.AddComponent<LevelAmbientColor>();
+        ambient->m_fogNear = 40.0f;
+        ambient->m_fogFar = 220.0f;
+        BuildTrack(root.transform(), mode);
+        BuildMarkers(root.transform(), mode == LevelMode::Special);
+        BuildFinish(root.transform());
+        if (mode == LevelMode::Special) {
+            BuildSpecialGate(root.transform());
+            auto* sp = static_cast<LevelSpecialEntity*>(level);
+            sp->m_specialQuestionGate = root.GetComponentInChildren<SpecialQuestionAnimGate>(true);
+        }
+        level->m_finishHandler = root.GetComponentInChildren<FinishLineHandler>(true);
+        level->m_posMarkers = root.GetComponentInChildren<LevelOppPosMarkers>(true);
+    });
+}
+
+namespace {
+// Dressing for 150 units of track: side lawns and a few props on each side.
+Engine::Template Segment(const char* name, int variant, LevelMode mode) {
+    return Engine::Template(name, [variant, mode](GameObject& root) {
+        const Palette& pal = Materials();
+        for (float x : {-40.0f, 40.0f})
+            Mesh(root.transform(), "Lawn", PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.sand : BackgroundMaterial(),
+                 {x, -0.6f, 75.0f}, {66.0f, 1.0f, 150.0f});
+        for (int i = 0; i < 6; ++i) {
+            const float z = 12.0f + 25.0f * static_cast<float>(i);
+            const float side = (i + variant) % 2 ? -1.0f : 1.0f;
+            const float x = side * (11.0f + static_cast<float>((i * 7 + variant * 3) % 9));
+            switch ((i + variant) % 3) {
+            case 0:
+                Mesh(root.transform(), "Trunk", PrimitiveMesh::Cylinder, pal.rock, {x, 1.0f, z}, {0.5f, 2.0f, 0.5f});
+                Mesh(root.transform(), "Tree", PrimitiveMesh::Sphere, pal.tree, {x, 3.0f, z}, {3.0f, 3.0f, 3.0f});
+                break;
+            case 1:
+                Mesh(root.transform(), "House", PrimitiveMesh::Box, pal.house, {x * 1.3f, 2.0f, z}, {5.0f, 4.0f, 5.0f});
+                Mesh(root.transform(), "Roof", PrimitiveMesh::Box, pal.roof, {x * 1.3f, 4.6f, z}, {5.6f, 1.2f, 5.6f});
+                break;
+            default:
+                Mesh(root.transform(), "Rock", PrimitiveMesh::Sphere, pal.rock, {x, 0.6f, z}, {2.2f, 1.4f, 2.0f});
+                break;
+            }
+        }
+        Mesh(root.transform(), "Cloud", PrimitiveMesh::Sphere, pal.cloud, {variant % 2 ? -25.0f : 25.0f, 28.0f, 90.0f},
+             {14.0f, 4.0f, 7.0f});
+    });
+}
+} // namespace
+
+std::vector<Engine::Template> BackgroundSegments(LevelMode mode) {
+    return {Segment("Meadow", 0, mode), Segment("Village", 1, mode), Segment("Hills", 2, mode)};
+}
+
+Engine::Template FirstBackgroundSegment() { return Segment("Start", 0, LevelMode::Normal); }
+
+std::vector<FogColor> ColourSchemes() {
+    auto scheme = [](glm::vec4 bg, glm::vec4 fog, glm::vec4 cam) {
+        FogColor f;
+        f.BGCol = bg;
+        f.FogCol = fog;
+        f.CamCol = cam;
+        f.CarCol = {0.0f, 0.0f, 0.0f, 1.0f};
+        return f;
+    };
+    return {scheme(Rgb(98, 178, 78), Rgb(190, 225, 255), Rgb(160, 210, 255)),
+            scheme(Rgb(140, 190, 80), Rgb(255, 220, 190), Rgb(255, 200, 160)),
+            scheme(Rgb(70, 160, 120), Rgb(200, 235, 230), Rgb(170, 220, 230)),
+            scheme(Rgb(180, 170, 90), Rgb(250, 235, 200), Rgb(240, 215, 170)),
+            scheme(Rgb(90, 150, 200), Rgb(215, 220, 255), Rgb(180, 190, 250))};
+}
+
+void AddLevelResources(GameObject& go, LevelMode mode) {
+    auto* res = go.AddComponent<LevelResources>();
+    res->m_bgSegments = BackgroundSegments(mode);
+    if (mode != LevelMode::Special) res->m_firstBGSegment = FirstBackgroundSegment();
+    res->m_questionGates = QuestionGateTemplates();
+    res->m_colors = ColourSchemes();
+}
+
+} // namespace Content

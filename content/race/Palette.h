@@ -1,0 +1,29 @@
+#pragma once
+// The look of the race: shared materials and the named physics layers the scenes use.
+#include "platform/render/Material.h"
+
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace Content {
+
+constexpr int LAYER_GROUND = 8;
+constexpr int LAYER_BALL = 9;
+// Names the game's layers (idempotent).
+void RegisterLayers();
+
+struct Palette {
+    Engine::MaterialPtr track, ground, sideGround, wall, wallEdge, brick, trap, trapMetal, finish, finishStripe,
+        flagBand, crown, skin, hair, shoe, marker, water, sand, cloud, tree, rock, house, roof, car;
+};
+// The race materials, made once per process (the level recolours some of them per race).
+const Palette& Materials();
+
+// Bright runner colours for opponents to wear.
+const std::vector<glm::vec4>& RunnerColours();
+// Colour of a country's flag band (country ids 0..6).
+glm::vec4 FlagColour(int country);
+
+inline glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
+} // namespace Content

@@ -1,0 +1,32 @@
+#pragma once
+// The skin catalogue: one model per entry as children; shows the stored selection on the
+// racing runner, or any combination on the preview models.
+#include "platform/runtime/Behaviour.h"
+
+#include <vector>
+
+class CharacterSkin;
+
+class SkinHandler : public Engine::Behaviour {
+public:
+    std::vector<Engine::Ref<CharacterSkin>> m_skins;
+    int m_currSkin = -1;
+    int m_currColor = -1;
+    Engine::Ref<CharacterSkin> m_skin; // the model shown
+
+    void Awake() override;
+    CharacterSkin* GetSkinByID(int id) const;
+    CharacterSkin* GetSkinShapeByIndex(int i) const;
+    CharacterSkin* GetSkinByIndex(int i) const;
+    bool IsShapeSkin(int id) const;
+    // The racing runner's look: the store's selection.
+    CharacterSkin* UpdateSkin();
+    CharacterSkin* UpdateUISkin(int skin, int col);
+    // Free entries become owned.
+    void CheckOwned() const;
+    // A fresh install owns and wears the first shape skin and the first colour.
+    void EnsureSelection() const;
+
+private:
+    CharacterSkin* Show(int skin, int col);
+};

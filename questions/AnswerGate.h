@@ -1,0 +1,26 @@
+#pragma once
+// One side of a question gate. The right side's collider is a trigger that runners pass
+// through; the wrong side's is a wall they crash into.
+#include "platform/runtime/Behaviour.h"
+
+namespace Engine {
+class Collider;
+}
+class AnswerGateBehaviour;
+
+class AnswerGate : public Engine::Behaviour {
+public:
+    Engine::Ref<AnswerGateBehaviour> m_behaviour;
+    Engine::Ref<Engine::Collider> m_collider;
+    bool m_isCorrect = false;
+    bool m_isOpened = false;
+
+    void Awake() override;
+    void SetUp(bool isCorrect);
+    void OnCollide();
+    bool IsCorrect() const { return m_isCorrect; }
+    bool IsOpened() const { return m_isOpened; }
+    float GetXPos() const;
+    float GetRandomXGate() const;
+    void HideLook();
+};

@@ -1,0 +1,55 @@
+#include "questions/QuestionGate.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Random.h"
+#include "questions/AnswerGate.h"
+
+void QuestionGate::SetTrivia(const Trivia* trivia) {
+    // A fresh list: the old one may be shared with a record elsewhere.
+    m_trivia.m_answerList = std::make_shared<Trivia::AnswerList>();
+    if (trivia) {
+        m_trivia.m_id = trivia->m_id;
+        m_trivia.m_question = trivia->m_question;
+        m_trivia.m_spriteName = trivia->m_spriteName;
+        m_trivia.m_answerList->push_back(trivia->GetCorrectAnswer());
+        m_trivia.m_answerList->push_back(trivia->GetWrongAnswer());
+    }
+    const float v = Engine::Random::Range(0.0f, 1.0f);
+    if (m_leftGate) m_leftGate->SetUp(v <= 0.5f);
+    if (m_rightGate) m_rightGate->SetUp(v > 0.5f);
+}
+
+bool QuestionGate::IsLeftCorrect() const { return m_leftGate && m_leftGate->m_isCorrect; }
+
+AnswerGate* QuestionGate::GetCorrectGate() const { return IsLeftCorrect() ? m_leftGate.Get() : m_rightGate.Get(); }
+AnswerGate* QuestionGate::GetWrongGate() const { return IsLeftCorrect() ? m_rightGate.Get() : m_leftGate.Get(); }
+
+AnswerGate* QuestionGate::GetOther(const AnswerGate* curr) const {
+    return curr == m_leftGate.Get() ? m_rightGate.Get() : m_leftGate.Get();
+}
+
+bool QuestionGate::IsLeft(const AnswerGate* answerGate) const { return answerGate && answerGate == m_leftGate.Get(); }
+
+TouchControl::Dir QuestionGate::GetCorrectDir() const {
+    return IsLeftCorrect() ? TouchControl::Dir::Left : TouchControl::Dir::Right;
+}
+TouchControl::Dir QuestionGate::GetWrongDir() const {
+    return IsLeftCorrect() ? TouchControl::Dir::Right : TouchControl::Dir::Left;
+}
+
+bool QuestionGate::IsGateOpened() const {
+    const AnswerGate* right = GetCorrectGate();
+    return right && right->m_isOpened;
+}
+
+void QuestionGate::SetDisabled() {
+    if (m_isDisabled) return;
+    m_isDisabled = true;
+    if (m_leftGate) m_leftGate->HideLook();
+    if (m_rightGate) m_rightGate->HideLook();
+}
+
+int QuestionGate::QuestionGateCompare(const QuestionGate* q1, const QuestionGate* q2) {
+    const float z1 = q1->transform()->position().z, z2 = q2->transform()->position().z;
+    return z1 < z2 ? -1 : (z1 > z2 ? 1 : 0);
+}

@@ -1,0 +1,374 @@
+#include "race/LevelManager.h"
+
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/runtime/Debug.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/LayerMask.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Time.h"
+#include "platform/services/Haptics.h"
+#include "progress/UserData.h"
+#include "questions/QuestionGate.h"
+#include "questions/SpecialQuestionAnimGate.h"
+#include "questions/TUTHandler.h"
+#include "questions/TheTriviaHandler.h"
+#include "questions/UIQuestion.h"
+#include "qv/CombineEffect.h"
+#include "race/FinishLine.h"
+#include "race/LevelColors.h"
+#include "race/LevelEntity.h"
+#include "race/LevelLoader.h"
+#include "race/Randomizer.h"
+#include "racers/CameraFollow.h"
+#include "racers/Player.h"
+#include "services/GameManager.h"
+#include "ui/TextPopup.h"
+#include "ui/UIHandler.h"
+#include "ui/UIHud.h"
+#include "ui/theLocalizer.h"
+
+// Sections: lifetime | per frame | start | answers and questions | special level |
+//           endings | loading and helpers
+
+// ---------------------------------------------------------------- lifetime
+
+void LevelManager::Awake() {
+    LevelAmbientColor::_fogFar = 0.0f;
+    LevelEntity* level = LevelLoader::LoadedLevel.Get();
+    if (!level) {
+        // Opened directly: go through the level loader instead.
+        LevelLoader::Load();
+        SetEnabled(false);
+        return;
+    }
+    if (_LAYER_GROUND == -1) _LAYER_GROUND = Engine::LayerMask::NameToLayer("Ground");
+    I = this;
+    m_levelEntity = level;
+    level->transform()->SetParent(transform());
+    if (m_kingHat) m_kingHat->gameObject()->SetActive(false);
+    if (m_tutHandler) m_tutHandler->HideTUT();
+    if (level->IsSpecialMode() || level->IsBossMode()) {
+        if (m_groundCollider) m_groundCollider->transform()->SetLocalPosition(m_groundCollider->transform()->localPosition() - glm::vec3(0, 15, 0));
+        if (level->IsBossMode() && m_libraryRoom) m_libraryRoom->SetLocalPosition(m_libraryRoom->localPosition() + glm::vec3(0, 1, 0));
+    } else if (m_libraryRoom) {
+        if (!UserData::IsTUTShown()) m_libraryRoom->gameObject()->SetActive(false);
+        if (level->IsSwimMode()) {
+            glm::vec3 p = m_libraryRoom->localPosition();
+            p.y = 3.5f;
+            m_libraryRoom->SetLocalPosition(p);
+        }
+    }
+}
+
+void LevelManager::OnDestroy() {
+    if (I.Get() == this) I = nullptr;
+}
+
+bool LevelManager::IsNormalRun() const { return m_levelEntity && m_levelEntity->IsNormalRun(); }
+
+ResourcesManager* LevelManager::Resources() {
+    GameManager* gm = GameManager::I.Get();
+    return gm ? gm->m_rsManager.Get() : nullptr;
+}
+
+void LevelManager::Start() {
+    LevelEntity* level = m_levelEntity.Get();
+    if (!level) return;
+    if (m_camareFollow) {
+        if (UserData::IsTUTShown() && m_libraryCamMarker)
+            m_camareFollow->ResetPos(m_libraryCamMarker.Get());
+        else
+            m_camareFollow->ResetPos();
+    }
+    m_topToWin = Randomizer::GetTopToWin(-1);
+    level->SetUp(this);
+    if (m_player) m_player->SetUp(level);
+    if (!level->IsBossMode() && !level->IsBasketballMode() && m_player)
+        m_player->transform()->SetPosition(m_player->transform()->position() + glm::vec3(0, 1.5f, 0));
+    if (UIHandler* ui = UIHandler::I.Get()) {
+        m_hudUI = ui->GetMenu<UIHud>();
+        ui->HideAllMenus();
+    }
+    if (m_hudUI) m_hudUI->OnStart(level);
+}
+
+// ---------------------------------------------------------------- per frame
+
+void LevelManager::Update() {
+    LevelEntity* level = m_levelEntity.Get();
+    if (!level) return;
+    if (!m_isGameStarted) {
+        if (!UserData::IsTUTShown() || _isRestart) OnGameStart();
+        if (!m_isGameStarted) return;
+    }
+    if (m_player) m_player->OnUpdate();
+    level->OnUpdate();
+    if (!IsNormalRun() || !m_player) return;
+    CharacterEntity* first = level->GetFirstCharacter();
+    if (m_kingHat && first && first->m_kingRankMarker) {
+        m_kingHat->SetPosition(first->m_kingRankMarker->position());
+        m_kingHat->SetEulerAngles(first->m_kingRankMarker->eulerAngles());
+        // A runner that finished first wears its own crown.
+        if (m_kingHat->gameObject()->activeSelf() && first->IsFinished()) m_kingHat->gameObject()->SetActive(false);
+    }
+    if (m_hudUI) m_hudUI->UpdateRank(level->GetRankProgress(m_player->transform()->position().z), m_player->GetRank(),
+                                     level->GetOppCharacterCount() + 1);
+    if (!m_isGameFinished && m_player->IsFinished()) EndGame();
+}
+
+void LevelManager::FixedUpdate() {
+    LevelEntity* level = m_levelEntity.Get();
+    if (!level) return;
+    level->UpdateRoot();
+    CameraFollow* cam = m_camareFollow.Get();
+    if (!m_isGameStarted) {
+        if (cam && m_libraryCamMarker) cam->UpdateHome(m_libraryCamMarker.Get());
+        return;
+    }
+    if (!cam) return;
+    if (!m_isGameFinished) {
+        cam->UpdatePos(false, nullptr);
+        return;
+    }
+    if (IsNormalRun() || level->IsBasketballMode()) {
+        cam->m_skipUpdate = false;
+        FinishLineHandler* fin = level->m_finishHandler.Get();
+        cam->UpdatePos(m_player && m_player->IsFinished(), fin ? fin->m_cameraTM.Get() : nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- start
+
+void LevelManager::OnGameStart() {
+    if (m_isGameStarted) return;
+    _isRestart = false;
+    LevelEntity* level = m_levelEntity.Get();
+    if (UserData::IsTUTShown() && m_camareFollow && level) {
+        if (level->IsNormalRun())
+            m_camareFollow->GameStart();
+        else
+            m_camareFollow->GameStartSpecial();
+        StartCoroutine(WaitForCamera());
+    } else {
+        StartGame();
+    }
+    UserData::SetTUTShown();
+}
+
+Engine::Routine LevelManager::WaitForCamera() {
+    co_await Engine::WaitUntil{[this] { return !m_camareFollow || m_camareFollow->IsReady(); }};
+    LevelEntity* level = m_levelEntity.Get();
+    if (m_camareFollow && level) m_camareFollow->m_skipUpdate = level->IsBossMode() || level->IsBasketballMode();
+    if (level && level->IsSpecialMode() && m_camareFollow) m_camareFollow->m_skipUpdate = true;
+    StartGame();
+}
+
+void LevelManager::StartGame() {
+    LevelEntity* level = m_levelEntity.Get();
+    m_oldCoins = UserData::GetCoins();
+    m_isGameStarted = true;
+    if (m_hudUI && m_hudUI->m_questionUI) m_hudUI->m_questionUI->ShowQuestion();
+    if (level) level->OnGameStart();
+    if (UIHandler* ui = UIHandler::I.Get()) ui->HideAllMenus();
+    if (m_hudUI) m_hudUI->Enable(true);
+    if (IsNormalRun() && level) {
+        level->UpdateRank();
+        if (CharacterEntity* first = level->GetFirstCharacter(); first && first->m_kingRankMarker && m_kingHat) {
+            m_kingHat->SetPosition(first->m_kingRankMarker->position());
+            m_kingHat->gameObject()->SetActive(true);
+        }
+    }
+    if (m_hudUI) m_hudUI->ShowRankBar(UserData::GetLastLevel() != 0 && IsNormalRun());
+    if (level && level->IsSpecialMode()) UserData::SetBonusLevelActive(false);
+}
+
+// ---------------------------------------------------------------- answers and questions
+
+void LevelManager::PlayerAnswer(bool isLeft) {
+    LevelEntity* level = m_levelEntity.Get();
+    if (m_hudUI) {
+        m_hudUI->OnFirstAnswer(level);
+        if (m_hudUI->m_questionUI) m_hudUI->m_questionUI->Answer(isLeft);
+    }
+    if (!level) return;
+    if (LevelSpecialEntity* sp = level->GetLevelSpecial())
+        if (SpecialQuestionAnimGate* gate = sp->GetGate()) gate->OnGameStart();
+    if (level->IsBossMode()) level->OnPlayerAnswer();
+}
+
+void LevelManager::PlayerAnswerCorrect(AnswerGate*) {
+    if (!IsNormalRun()) return;
+    if (m_correctAnswerEffect) m_correctAnswerEffect->Play();
+    ShowFloatingText(GetCoolText(), 1.0f);
+}
+
+void LevelManager::UpdateQuestion(QuestionGate* questionGate) {
+    if (m_hudUI && m_hudUI->m_questionUI && questionGate) m_hudUI->m_questionUI->UpdateQuestion(questionGate);
+}
+
+void LevelManager::HideQuestion() {
+    if (m_hudUI && m_hudUI->m_questionUI) m_hudUI->m_questionUI->HideQuestion();
+}
+
+void LevelManager::GetNextQuestion() {
+    if (m_isGameFinished) {
+        HideQuestion();
+        return;
+    }
+    LevelEntity* level = m_levelEntity.Get();
+    if (!level) return;
+    if (level->GetNextQuestion() && level->IsSpecialMode()) StartCoroutine(BonusEnding(true));
+}
+
+void LevelManager::SkipQuestion() {
+    if (m_levelEntity) m_levelEntity->SkipQuestion();
+}
+
+std::string LevelManager::GetCoolText() {
+    switch (Engine::Random::Range(0, 1000000) % 6) {
+    case 0: return COOL_TEXT_1;
+    case 1: return COOL_TEXT_2;
+    case 2: return COOL_TEXT_3;
+    case 3: return COOL_TEXT_4;
+    case 4: return COOL_TEXT_5;
+    default: return COOL_TEXT_6;
+    }
+}
+
+void LevelManager::ShowCoolText() { ShowFloatingText(GetCoolText(), 1.0f); }
+
+void LevelManager::ShowComboText(int combo) {
+    if (combo <= 0) return;
+    std::string text = theLocalizer::I()->GetText("MENU_COMBO_PREFIX_TEXT");
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(combo));
+    ShowFloatingText(text, 1.0f);
+}
+
+void LevelManager::ShowFloatingText(const std::string& text, float speed) {
+    if (m_textPopupHandler) m_textPopupHandler->ShowText(text, speed);
+}
+
+void LevelManager::EatKey(Engine::GameObject* key) {
+    if (m_eatPickupEffect && key) {
+        m_eatPickupEffect->transform()->SetPosition(key->transform()->position());
+        m_eatPickupEffect->Play();
+    }
+}
+
+// ---------------------------------------------------------------- special level
+
+void LevelManager::SetBetCoins(int coins) {
+    LevelEntity* level = m_levelEntity.Get();
+    LevelSpecialEntity* sp = level ? level->GetLevelSpecial() : nullptr;
+    if (!sp) return;
+    m_coinRewared = m_betCoins = coins;
+    if (sp->GetGate()) sp->GetGate()->SetCoins(m_betCoins);
+}
+
+void LevelManager::CheckResultBonusLevel() {
+    LevelEntity* level = m_levelEntity.Get();
+    if (!level) return;
+    level->CheckResult();
+    if (m_player && m_player->IsState(CharacterEntity::STATE::CRASH)) {
+        StartCoroutine(BonusEnding(false));
+        return;
+    }
+    if (LevelSpecialEntity* sp = level->GetLevelSpecial()) {
+        const glm::vec3 at = m_player && m_player->m_holder ? m_player->m_holder->position() : glm::vec3(0.0f);
+        sp->GiveCoins(m_betCoins, at);
+        UserData::AddCoins(m_betCoins);
+        m_coinRewared += m_betCoins;
+    }
+}
+
+// ---------------------------------------------------------------- endings
+
+int LevelManager::GetCoinsAdded() const { return UserData::GetCoins() - m_oldCoins; }
+
+int LevelManager::GetLowestRank() const { return m_levelEntity ? m_levelEntity->GetLowestRank() : -1; }
+
+bool LevelManager::IsRaceFinished() const { return GetLowestRank() >= m_topToWin - 1; }
+
+void LevelManager::UpdateWinUsers() {
+    if (m_levelEntity) m_levelEntity->UpdateWinUsers();
+}
+
+bool LevelManager::CanRevive() const { return m_levelEntity && m_levelEntity->IsSpecialRun() && !m_revived; }
+
+void LevelManager::Revive() {
+    if (!CanRevive()) return;
+    m_isGameFinished = false;
+    m_revived = true;
+    m_result = Result::None;
+    if (m_player) m_levelEntity->Revive(m_player->GetCurrQuestion(), m_coinRewared);
+    if (m_player) m_player->Revive();
+    if (m_hudUI) m_hudUI->Enable(true);
+}
+
+void LevelManager::EndGame() {
+    if (m_isGameFinished) return;
+    LevelEntity* level = m_levelEntity.Get();
+    if (level) level->OnPlayerFinished();
+    if (TheTriviaHandler* bank = TheTriviaHandler::Instance()) bank->Save();
+    m_isGameFinished = true;
+    if (m_hudUI) m_hudUI->OnGameFinished();
+    StartCoroutine(EndOfRace());
+}
+
+Engine::Routine LevelManager::EndOfRace() {
+    const bool isWin = m_player && m_player->GetFinishRank() <= Randomizer::GetTopToWin(UserData::GetLastLevel()) - 1;
+    if (m_hudUI) m_hudUI->Enable(false);
+    co_await Engine::WaitForSeconds{0.5f};
+    StartCoroutine(WinEffect(isWin));
+    if (isWin) {
+        if (m_levelEntity) m_levelEntity->Win();
+        const int round = UserData::NextRound();
+        if (round >= Randomizer::GetRaceRoundNumber(UserData::GetLastLevel())) UserData::NextLevel();
+        m_result = Result::Won;
+    } else {
+        UserData::SetLastRound(0);
+        m_result = Result::Lost;
+    }
+}
+
+Engine::Routine LevelManager::WinEffect(bool isWin) {
+    co_await Engine::WaitForSeconds{0.1f};
+    if (m_levelEntity && m_levelEntity->m_finishHandler) m_levelEntity->m_finishHandler->OnGameEnd(isWin);
+    Engine::Haptics::Vibrate();
+}
+
+Engine::Routine LevelManager::BonusEnding(bool isWin) {
+    m_isGameFinished = true;
+    if (m_hudUI) m_hudUI->Enable(false);
+    co_await Engine::WaitForSeconds{0.5f};
+    if (m_levelEntity) m_levelEntity->BonusFinish();
+    co_await Engine::WaitForSeconds{0.5f};
+    m_result = isWin ? Result::Won : Result::Lost;
+    if ((isWin || m_revived) && GetCoinsAdded() <= 0) {
+        co_await Engine::WaitForSeconds{0.5f};
+        LoadGame(false);
+    }
+}
+
+// ---------------------------------------------------------------- loading and helpers
+
+void LevelManager::LoadGame(bool isRestart) {
+    _isRestart = isRestart;
+    if (LevelManager* lm = I.Get(); lm && isRestart && lm->m_levelEntity) lm->m_levelEntity->Replay();
+    LevelLoader::Load();
+}
+
+bool LevelManager::IsPointerOverUIObject() {
+    Engine::EventSystem* es = Engine::EventSystem::current();
+    if (!es) return false;
+    // One record, reused every frame (the touch control asks each frame).
+    static Engine::PointerEventData data;
+    static std::vector<Engine::RaycastResult> results;
+    const glm::vec3 p = Engine::Input::mousePosition();
+    data.position = glm::vec2(p.x, p.y);
+    results.clear();
+    es->RaycastAll(data, results);
+    return !results.empty();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Boots the real game headless on an in-memory store and drives it like a player: frames,
+// swipes and holds through the input system, then looks at what the player would see.
+#include "content/autoplay/GameBoot.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Debug.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Time.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "progress/UserData.h"
+#include "questions/QuestionGate.h"
+#include "race/LevelEntity.h"
+#include "race/LevelManager.h"
+#include "racers/Player.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+class RaceFixture : public ::testing::Test {
+protected:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    // `tutorialDone` skips the first-race lessons, as for any later race.
+    void Boot(int level, int round = 0, bool tutorialDone = true, uint32_t seed = 7, bool bonus = false) {
+        Engine::Random::InitState(seed);
+        Engine::PlayerPrefs::SetStore(nullptr);
+        UserData::Init();
+        UserData::SetLastLevel(level);
+        UserData::SetLastRound(round);
+        if (tutorialDone) {
+            UserData::SetTUTShown();
+            UserData::SetTUTHoldShown();
+        }
+        UserData::SetBonusLevelActive(bonus);
+        Content::BootGame(rt, {});
+        rt.Flush();
+        ASSERT_TRUE(RunUntil([] { return LevelManager::I.Get() != nullptr; }, 5.0f)) << "no race scene";
+    }
+
+    // Frames until `done` holds or `seconds` of game time pass.
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        const float end = Engine::Time::time() + seconds;
+        while (Engine::Time::time() < end) {
+            if (done()) return true;
+            rt.Tick(kStep);
+        }
+        return done();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt.Tick(kStep);
+    }
+
+    LevelManager* Lm() const { return LevelManager::I.Get(); }
+    Player* P() const { return Lm() ? Lm()->m_player.Get() : nullptr; }
+    LevelEntity* Level() const { return Lm() ? Lm()->GetLevel() : nullptr; }
+
+    void StartRace() {
+        Lm()->OnGameStart();
+        ASSERT_TRUE(RunUntil([this] { return Lm()->m_isGameStarted; }, 5.0f));
+    }
+
+    // A touch that drags a quarter of the screen to one side and lets go.
+    void Swipe(bool left) {
+        auto* in = Engine::InputSystem::Current();
+        const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+        float x = 0.5f * w;
+        in->QueueMouseMove({x, 0.3f * h});
+        in->QueueMouseButton(0, true);
+        Frames(1);
+        for (int i = 0; i < 3; ++i) {
+            x += (left ? -0.25f : 0.25f) * w / 3.0f;
+            in->QueueMouseMove({x, 0.3f * h});
+            Frames(1);
+        }
+        in->QueueMouseButton(0, false);
+        Frames(1);
+    }
+
+    // Runs until the player is this close to its current gate.
+    bool ApproachGate(float distance) {
+        return RunUntil([this, distance] {
+            Player* p = P();
+            return p && p->GetCurrQuestion() && p->m_isReady && p->GetZDistanceToQuestion() <= distance;
+        }, 30.0f);
+    }
+
+    Engine::Runtime rt;
+};
