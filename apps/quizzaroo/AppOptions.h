@@ -14,6 +14,8 @@ struct AppOptions {
     int races = 1;
     float accuracy = 0.8f;
     bool json = false;
+    // Start from this level (round 0) instead of the saved one; 0 keeps the save.
+    int level = 0;
 };
 
 // $XDG_DATA_HOME/quizzaroo, or ~/.local/share/quizzaroo.

@@ -6,6 +6,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
+#include "progress/UserData.h"
 
 #include <cstdio>
 
@@ -13,6 +14,11 @@ int RunHeadlessGame(const AppOptions& options) {
     Engine::Random::InitState(options.seed);
     Engine::Runtime runtime;
     Content::BootGame(runtime, ResolveDataDir(options));
+    if (options.level > 0) {
+        UserData::SetLastLevel(options.level);
+        UserData::SetLastRound(0);
+        UserData::SetBonusLevelActive(false);
+    }
 
     AutoplayBot* bot = nullptr;
     int stuck = 0;
