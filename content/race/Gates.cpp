@@ -26,13 +26,6 @@ constexpr float kSideX = 2.6f;    // centre of each answer gate
 constexpr float kGateWidth = 4.8f;
 constexpr float kWallHeight = 3.6f;
 
-GameObject* Mesh(Engine::Transform* parent, const char* name, PrimitiveMesh mesh, Engine::MaterialPtr mat,
-                 const glm::vec3& pos, const glm::vec3& size) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(pos);
-    go->AddComponent<MeshRenderer>(mesh, std::move(mat))->size = size;
-    return go;
-}
 
 // Loose bricks start still; when their holder is shown they come alive and tumble.
 class BrickBurst : public Engine::Behaviour {
@@ -66,7 +59,7 @@ void BuildBricks(Engine::Transform* holder) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const glm::vec3 p(-kGateWidth / 2 + size.x * (c + 0.5f), size.y * (r + 0.5f), 0.0f);
-            GameObject* b = Mesh(holder, "Brick", PrimitiveMesh::Box, Materials().brick, p, size * 0.96f);
+            GameObject* b = MeshPart(holder, "Brick", PrimitiveMesh::Box, Materials().brick, p, size * 0.96f);
             b->SetLayer(LAYER_DEBRIS);
             auto* brick = b->AddComponent<Brick>();
             brick->m_rgBody = b->AddComponent<Engine::Rigidbody>();
@@ -87,11 +80,11 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
     const Palette& pal = Materials();
     const float visibleHeight = type == QuestionGate::Type::Jump ? 1.4f : kWallHeight;
     auto panel = [&](Engine::Transform* under, const char* n) {
-        return Mesh(under, n, PrimitiveMesh::Box, pal.wall, {0.0f, visibleHeight / 2, 0.0f},
+        return MeshPart(under, n, PrimitiveMesh::Box, pal.wall, {0.0f, visibleHeight / 2, 0.0f},
                     {kGateWidth, visibleHeight, 0.5f});
     };
     if (type == QuestionGate::Type::Slide)
-        Mesh(wall->transform(), "Bar", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.2f, 0.0f}, {kGateWidth, 0.4f, 0.6f});
+        MeshPart(wall->transform(), "Bar", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.2f, 0.0f}, {kGateWidth, 0.4f, 0.6f});
 
     switch (look) {
     case Look::BrickWall: {
@@ -121,16 +114,16 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
         auto* t = wall->AddComponent<FlyTrapBehaviour>();
         GameObject* floating = GameObject::Create("Floating", wall->transform());
         floating->transform()->SetLocalPosition({0.0f, 2.2f, 0.0f});
-        Mesh(floating->transform(), "Trap", PrimitiveMesh::Sphere, pal.trap, {0, 0, 0}, {1.4f, 1.4f, 1.4f});
+        MeshPart(floating->transform(), "Trap", PrimitiveMesh::Sphere, pal.trap, {0, 0, 0}, {1.4f, 1.4f, 1.4f});
         t->m_holder = floating->transform();
         t->m_trapAnimator = floating->AddComponent<Engine::Animator>(TrapController());
-        Mesh(wall->transform(), "Frame", PrimitiveMesh::Box, pal.wallEdge, {0.0f, 0.1f, 0.0f}, {kGateWidth, 0.2f, 0.6f});
+        MeshPart(wall->transform(), "Frame", PrimitiveMesh::Box, pal.wallEdge, {0.0f, 0.1f, 0.0f}, {kGateWidth, 0.2f, 0.6f});
         break;
     }
     case Look::WallTrap: {
         auto* t = wall->AddComponent<WallTrapBehaviour>();
         GameObject* p = panel(wall->transform(), "Panel");
-        Mesh(p->transform(), "Spikes", PrimitiveMesh::Box, pal.trapMetal, {0.0f, 0.0f, -0.35f}, {kGateWidth * 0.8f, 0.6f, 0.2f});
+        MeshPart(p->transform(), "Spikes", PrimitiveMesh::Box, pal.trapMetal, {0.0f, 0.0f, -0.35f}, {kGateWidth * 0.8f, 0.6f, 0.2f});
         t->m_trapAnimator = p->AddComponent<Engine::Animator>(TrapController());
         t->m_isRepeat = true;
         break;
@@ -148,8 +141,8 @@ Engine::Template Gate(const char* name, QuestionGate::Type type, Look left, Look
         q->m_rightGate = BuildSide(root.transform(), "Right", kSideX, right, type);
         const Palette& pal = Materials();
         for (float x : {-kSideX * 2.0f + 0.1f, 0.0f, kSideX * 2.0f - 0.1f})
-            Mesh(root.transform(), "Post", PrimitiveMesh::Box, pal.wallEdge, {x, kWallHeight / 2, 0.0f}, {0.3f, kWallHeight + 0.4f, 0.7f});
-        Mesh(root.transform(), "Banner", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.8f, 0.0f}, {kSideX * 4.0f, 0.9f, 0.3f});
+            MeshPart(root.transform(), "Post", PrimitiveMesh::Box, pal.wallEdge, {x, kWallHeight / 2, 0.0f}, {0.3f, kWallHeight + 0.4f, 0.7f});
+        MeshPart(root.transform(), "Banner", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.8f, 0.0f}, {kSideX * 4.0f, 0.9f, 0.3f});
     });
 }
 

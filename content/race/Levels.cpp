@@ -24,13 +24,6 @@ using Engine::GameObject;
 using Engine::MeshRenderer;
 using Engine::PrimitiveMesh;
 
-GameObject* Mesh(Engine::Transform* parent, const char* name, PrimitiveMesh mesh, Engine::MaterialPtr mat,
-                 const glm::vec3& pos, const glm::vec3& size) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(pos);
-    go->AddComponent<MeshRenderer>(mesh, std::move(mat))->size = size;
-    return go;
-}
 
 // The shared background material the level recolours per race.
 Engine::MaterialPtr BackgroundMaterial() {
@@ -42,7 +35,7 @@ void BuildTrack(Engine::Transform* level, LevelMode mode) {
     const Palette& pal = Materials();
     // The ground is laid in short tiles: a runner coming down from a jump lands when it
     // touches the next tile, as it would on any new piece of ground.
-    constexpr float kTile = 8.0f, kStart = -120.0f, kEnd = 2300.0f;
+    constexpr float kTile = 16.0f, kStart = -120.0f, kEnd = 2280.0f;
     GameObject* ground = GameObject::Create("Ground", level);
     for (float z = kStart; z < kEnd; z += kTile) {
         GameObject* tile = GameObject::Create("Tile", ground->transform());
@@ -92,10 +85,10 @@ void BuildFinish(Engine::Transform* level) {
     GameObject* maker = GameObject::Create("Maker", finish->transform());
     fl->m_maker = maker->transform();
     for (int i = 0; i < 8; ++i)
-        Mesh(finish->transform(), "Stripe", PrimitiveMesh::Box, i % 2 ? pal.finishStripe : pal.finish,
+        MeshPart(finish->transform(), "Stripe", PrimitiveMesh::Box, i % 2 ? pal.finishStripe : pal.finish,
              {-5.25f + 1.5f * static_cast<float>(i), 0.02f, 0.0f}, {1.5f, 0.05f, 1.2f});
-    Mesh(finish->transform(), "Arch", PrimitiveMesh::Box, pal.finish, {0.0f, 5.0f, 0.0f}, {13.0f, 0.8f, 0.6f});
-    for (float x : {-6.3f, 6.3f}) Mesh(finish->transform(), "Pole", PrimitiveMesh::Box, pal.finishStripe, {x, 2.5f, 0.0f}, {0.4f, 5.0f, 0.4f});
+    MeshPart(finish->transform(), "Arch", PrimitiveMesh::Box, pal.finish, {0.0f, 5.0f, 0.0f}, {13.0f, 0.8f, 0.6f});
+    for (float x : {-6.3f, 6.3f}) MeshPart(finish->transform(), "Pole", PrimitiveMesh::Box, pal.finishStripe, {x, 2.5f, 0.0f}, {0.4f, 5.0f, 0.4f});
     GameObject* cam = GameObject::Create("FinishCam", finish->transform());
     cam->transform()->SetLocalPosition({0.0f, 3.2f, 11.0f});
     cam->transform()->SetLocalEulerAngles({12.0f, 180.0f, 0.0f});
@@ -108,7 +101,7 @@ void BuildSpecialGate(Engine::Transform* level) {
     go->transform()->SetLocalPosition({0.0f, 0.0f, 6.0f});
     auto* gate = go->AddComponent<SpecialQuestionAnimGate>();
     GameObject* center = GameObject::Create("Center", go->transform());
-    Mesh(center->transform(), "Floor", PrimitiveMesh::Box, pal.track, {0.0f, -0.25f, 0.0f}, {10.4f, 0.5f, 4.0f});
+    MeshPart(center->transform(), "Floor", PrimitiveMesh::Box, pal.track, {0.0f, -0.25f, 0.0f}, {10.4f, 0.5f, 4.0f});
     gate->m_centerHolder = center->transform();
     auto ctl = std::make_shared<Engine::AnimatorController>("SpecialGate");
     const int l = ctl->AddLayer("Base Layer");
@@ -164,7 +157,7 @@ Engine::Template Segment(const char* name, int variant, LevelMode mode) {
     return Engine::Template(name, [variant, mode](GameObject& root) {
         const Palette& pal = Materials();
         for (float x : {-40.0f, 40.0f})
-            Mesh(root.transform(), "Lawn", PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.sand : BackgroundMaterial(),
+            MeshPart(root.transform(), "Lawn", PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.sand : BackgroundMaterial(),
                  {x, -0.6f, 75.0f}, {66.0f, 1.0f, 150.0f});
         for (int i = 0; i < 6; ++i) {
             const float z = 12.0f + 25.0f * static_cast<float>(i);
@@ -172,19 +165,19 @@ Engine::Template Segment(const char* name, int variant, LevelMode mode) {
             const float x = side * (11.0f + static_cast<float>((i * 7 + variant * 3) % 9));
             switch ((i + variant) % 3) {
             case 0:
-                Mesh(root.transform(), "Trunk", PrimitiveMesh::Cylinder, pal.rock, {x, 1.0f, z}, {0.5f, 2.0f, 0.5f});
-                Mesh(root.transform(), "Tree", PrimitiveMesh::Sphere, pal.tree, {x, 3.0f, z}, {3.0f, 3.0f, 3.0f});
+                MeshPart(root.transform(), "Trunk", PrimitiveMesh::Cylinder, pal.rock, {x, 1.0f, z}, {0.5f, 2.0f, 0.5f});
+                MeshPart(root.transform(), "Tree", PrimitiveMesh::Sphere, pal.tree, {x, 3.0f, z}, {3.0f, 3.0f, 3.0f});
                 break;
             case 1:
-                Mesh(root.transform(), "House", PrimitiveMesh::Box, pal.house, {x * 1.3f, 2.0f, z}, {5.0f, 4.0f, 5.0f});
-                Mesh(root.transform(), "Roof", PrimitiveMesh::Box, pal.roof, {x * 1.3f, 4.6f, z}, {5.6f, 1.2f, 5.6f});
+                MeshPart(root.transform(), "House", PrimitiveMesh::Box, pal.house, {x * 1.3f, 2.0f, z}, {5.0f, 4.0f, 5.0f});
+                MeshPart(root.transform(), "Roof", PrimitiveMesh::Box, pal.roof, {x * 1.3f, 4.6f, z}, {5.6f, 1.2f, 5.6f});
                 break;
             default:
-                Mesh(root.transform(), "Rock", PrimitiveMesh::Sphere, pal.rock, {x, 0.6f, z}, {2.2f, 1.4f, 2.0f});
+                MeshPart(root.transform(), "Rock", PrimitiveMesh::Sphere, pal.rock, {x, 0.6f, z}, {2.2f, 1.4f, 2.0f});
                 break;
             }
         }
-        Mesh(root.transform(), "Cloud", PrimitiveMesh::Sphere, pal.cloud, {variant % 2 ? -25.0f : 25.0f, 28.0f, 90.0f},
+        MeshPart(root.transform(), "Cloud", PrimitiveMesh::Sphere, pal.cloud, {variant % 2 ? -25.0f : 25.0f, 28.0f, 90.0f},
              {14.0f, 4.0f, 7.0f});
     });
 }

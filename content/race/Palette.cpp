@@ -1,8 +1,17 @@
 #include "content/race/Palette.h"
 
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/LayerMask.h"
 
 namespace Content {
+
+Engine::GameObject* MeshPart(Engine::Transform* parent, const char* name, Engine::PrimitiveMesh mesh,
+                             Engine::MaterialPtr mat, const glm::vec3& pos, const glm::vec3& size) {
+    Engine::GameObject* go = Engine::GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(pos);
+    go->AddComponent<Engine::MeshRenderer>(mesh, std::move(mat))->size = size;
+    return go;
+}
 
 void RegisterLayers() {
     Engine::LayerMask::SetLayerName(LAYER_GROUND, "Ground");

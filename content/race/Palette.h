@@ -1,9 +1,17 @@
 #pragma once
 // The look of the race: shared materials and the named physics layers the scenes use.
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <glm/vec3.hpp>
 
 #include <glm/vec4.hpp>
 #include <vector>
+
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
 
 namespace Content {
 
@@ -23,6 +31,10 @@ const Palette& Materials();
 const std::vector<glm::vec4>& RunnerColours();
 // Colour of a country's flag band (country ids 0..6).
 glm::vec4 FlagColour(int country);
+
+// A child under `parent` drawn as `mesh` of `size` at local `pos`.
+Engine::GameObject* MeshPart(Engine::Transform* parent, const char* name, Engine::PrimitiveMesh mesh,
+                             Engine::MaterialPtr mat, const glm::vec3& pos, const glm::vec3& size);
 
 inline glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 

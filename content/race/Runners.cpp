@@ -20,14 +20,6 @@ using Engine::GameObject;
 using Engine::MeshRenderer;
 using Engine::PrimitiveMesh;
 
-GameObject* Part(Engine::Transform* parent, const char* name, PrimitiveMesh mesh, Engine::MaterialPtr mat,
-                 const glm::vec3& pos, const glm::vec3& size) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(pos);
-    auto* r = go->AddComponent<MeshRenderer>(mesh, std::move(mat));
-    r->size = size;
-    return go;
-}
 
 GameObject* Marker(Engine::Transform* parent, const char* name, const glm::vec3& pos) {
     GameObject* go = GameObject::Create(name, parent);
@@ -68,7 +60,7 @@ GameObject* BuildRunnerBase(GameObject& root, CharacterEntity* runner) {
     GameObject* nameBar = GameObject::Create("NameBar", holder->transform());
     nameBar->transform()->SetLocalPosition({0.0f, 2.35f, 0.0f});
     runner->m_nameText = nameBar->AddComponent<NameLabel>();
-    GameObject* crown = Part(holder->transform(), "Crown", PrimitiveMesh::Cylinder, Materials().crown, {0.0f, 2.0f, 0.0f},
+    GameObject* crown = MeshPart(holder->transform(), "Crown", PrimitiveMesh::Cylinder, Materials().crown, {0.0f, 2.0f, 0.0f},
                              {0.45f, 0.25f, 0.45f});
     crown->SetActive(false);
     runner->m_kingHat = crown;
@@ -137,15 +129,15 @@ GameObject* BuildRunnerModel(Engine::Transform* parent, const std::string& name,
     skin->m_skinnedMeshRenderer = bodyMesh;
 
     const float headY = legH + shape.height + shape.headSize * 0.45f;
-    Part(rig->transform(), "Head", PrimitiveMesh::Sphere, pal.skin, {0.0f, headY, 0.0f}, glm::vec3(shape.headSize));
-    Part(rig->transform(), "Hair", PrimitiveMesh::Sphere, pal.hair, {0.0f, headY + 0.12f, -0.04f},
+    MeshPart(rig->transform(), "Head", PrimitiveMesh::Sphere, pal.skin, {0.0f, headY, 0.0f}, glm::vec3(shape.headSize));
+    MeshPart(rig->transform(), "Hair", PrimitiveMesh::Sphere, pal.hair, {0.0f, headY + 0.12f, -0.04f},
          glm::vec3(shape.headSize * 1.02f, shape.headSize * 0.7f, shape.headSize * 1.02f));
     const float shoulder = legH + shape.height * 0.85f;
     const float armX = shape.width * 0.5f + 0.1f;
-    GameObject* armL = Part(rig->transform(), "ArmL", PrimitiveMesh::Capsule, pal.skin, {-armX, shoulder, 0.0f}, {0.16f, 0.6f, 0.16f});
-    GameObject* armR = Part(rig->transform(), "ArmR", PrimitiveMesh::Capsule, pal.skin, {armX, shoulder, 0.0f}, {0.16f, 0.6f, 0.16f});
-    Part(rig->transform(), "LegL", PrimitiveMesh::Capsule, pal.shoe, {-0.15f, legH, 0.0f}, {0.2f, legH + 0.05f, 0.2f});
-    Part(rig->transform(), "LegR", PrimitiveMesh::Capsule, pal.shoe, {0.15f, legH, 0.0f}, {0.2f, legH + 0.05f, 0.2f});
+    GameObject* armL = MeshPart(rig->transform(), "ArmL", PrimitiveMesh::Capsule, pal.skin, {-armX, shoulder, 0.0f}, {0.16f, 0.6f, 0.16f});
+    GameObject* armR = MeshPart(rig->transform(), "ArmR", PrimitiveMesh::Capsule, pal.skin, {armX, shoulder, 0.0f}, {0.16f, 0.6f, 0.16f});
+    MeshPart(rig->transform(), "LegL", PrimitiveMesh::Capsule, pal.shoe, {-0.15f, legH, 0.0f}, {0.2f, legH + 0.05f, 0.2f});
+    MeshPart(rig->transform(), "LegR", PrimitiveMesh::Capsule, pal.shoe, {0.15f, legH, 0.0f}, {0.2f, legH + 0.05f, 0.2f});
     skin->m_leftHandMarker = Marker(armL->transform(), "HandL", {0.0f, -0.3f, 0.0f})->transform();
     skin->m_rightHandMarker = Marker(armR->transform(), "HandR", {0.0f, -0.3f, 0.0f})->transform();
     skin->m_crownMarker = Marker(model->transform(), "CrownMarker", {0.0f, headY + shape.headSize * 0.55f, 0.0f})->transform();
@@ -183,7 +175,7 @@ GameObject* BuildPlayerRig(Engine::Transform* parent) {
     GameObject* arrow = GameObject::Create("PlayerArrow", holder->transform());
     arrow->transform()->SetLocalPosition({0.0f, 2.9f, 0.0f});
     auto* bob = arrow->AddComponent<PlayerArrow>();
-    GameObject* tip = Part(arrow->transform(), "Arrow", PrimitiveMesh::Sphere, Materials().marker, {0, 0, 0}, glm::vec3(0.3f));
+    GameObject* tip = MeshPart(arrow->transform(), "Arrow", PrimitiveMesh::Sphere, Materials().marker, {0, 0, 0}, glm::vec3(0.3f));
     bob->m_arrow = tip->transform();
     arrow->SetActive(false);
     player->m_playerArrow = arrow;

@@ -323,7 +323,7 @@ void PhysicsWorld::Prepare(float dt) {
         s.layer = ValidLayer(go->layer()) ? go->layer() : 0;
         s.trigger = c->m_isTrigger;
         s.material = c->m_material;
-        m_broad.push_back({s.shape.Bounds(), s.body, s.trigger});
+        m_broad.push_back({reused ? slot.cache.bounds : s.shape.Bounds(), s.body, s.trigger});
         const int index = static_cast<int>(m_shapes.size()) - 1;
         if (s.body >= 0) {
             m_movingShapes.push_back(index);
@@ -398,6 +398,7 @@ bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldS
     cache.depth = depth;
     cache.version = c->m_shapeVersion;
     cache.shape = out;
+    cache.bounds = out.Bounds();
     cache.valid = true;
     return true;
 }

@@ -82,8 +82,9 @@ private:
         bool valid = false;
         uint32_t version = 0;
         int depth = 0;
-        std::array<Level, 4> levels;
+        std::array<Level, 8> levels; // deep enough for a gate wall inside a level inside a race
         PhysicsShapes::WorldShape shape;
+        PhysicsShapes::Aabb bounds; // of `shape`, kept with it
     };
     struct ColliderSlot {
         Collider* ptr = nullptr; // null: a hole left by Unregister
