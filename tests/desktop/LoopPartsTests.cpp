@@ -1,0 +1,54 @@
+#include "backends/desktop/FrameTimes.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace Desktop;
+
+TEST(FrameTimes, NearestRankPercentiles) {
+    FrameTimes t;
+    EXPECT_EQ(t.Median(&FrameSample::frame), 0.0);
+    for (int i = 100; i >= 1; --i)
+        t.Add({i * 0.001, 0.0, 0.0, 0.0});
+    EXPECT_DOUBLE_EQ(t.Median(&FrameSample::frame), 0.050);
+    EXPECT_DOUBLE_EQ(t.Percentile(&FrameSample::frame, 99.0), 0.099);
+    EXPECT_DOUBLE_EQ(t.Percentile(&FrameSample::frame, 100.0), 0.100);
+    EXPECT_DOUBLE_EQ(t.Percentile(&FrameSample::frame, 0.0), 0.001);
+    t.Add({1.0, 0.0, 0.0, 0.0}); // one long hitch moves p99, not the median
+    EXPECT_DOUBLE_EQ(t.Median(&FrameSample::frame), 0.051);
+    EXPECT_DOUBLE_EQ(t.Percentile(&FrameSample::frame, 99.0), 0.100);
+    EXPECT_NE(t.Report().find("p99"), std::string::npos);
+}
+
+TEST(PointerMapping, PositionsAreFramebufferPixelsFromTheBottomLeft) {
+    struct Case {
+        double x, y;
+        int ww, wh, fw, fh;
+        float sx, sy;
+    };
+    const Case cases[] = {
+        {0, 0, 540, 960, 540, 960, 0, 960},          // top-left corner
+        {540, 960, 540, 960, 540, 960, 540, 0},      // bottom-right
+        {100, 200, 540, 960, 1080, 1920, 200, 1520}, // a screen twice as dense
+        {10, 10, 0, 0, 0, 0, 10, -10},               // a minimised window keeps numbers finite
+    };
+    for (const Case& c : cases) {
+        float x = 0, y = 0;
+        Window::WindowToScreen(c.x, c.y, c.ww, c.wh, c.fw, c.fh, x, y);
+        EXPECT_FLOAT_EQ(x, c.sx);
+        EXPECT_FLOAT_EQ(y, c.sy);
+    }
+}
+
+TEST(Screenshot, RefusesWhatItCannotWrite) {
+    std::string error;
+    EXPECT_FALSE(WritePng(testing::TempDir() + "empty.png", 0, 0, {}, &error));
+    EXPECT_FALSE(error.empty());
+    const std::vector<uint8_t> pixel(4, 255);
+    EXPECT_FALSE(WritePng(testing::TempDir() + "short.png", 2, 2, pixel, &error));
+    error.clear();
+    EXPECT_FALSE(WritePng("/nonexistent-folder/shot.png", 1, 1, pixel, &error));
+    EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
+    EXPECT_TRUE(WritePng(testing::TempDir() + "one.png", 1, 1, pixel, &error));
+}

@@ -1,0 +1,233 @@
+// The desktop window and GL renderer on a real (or virtual) display: small scenes are run
+// for a few frames, saved with the screenshot option and checked pixel by pixel. Without a
+// display the tests skip.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "backends/desktop/DesktopLoop.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+const glm::vec4 kSky(0.40f, 0.70f, 1.00f, 1.0f);
+const glm::vec4 kRed(0.90f, 0.15f, 0.10f, 1.0f);
+const glm::vec4 kFog(0.20f, 0.90f, 0.30f, 1.0f);
+constexpr int kWidth = 270, kHeight = 480;
+
+struct Shot {
+    Desktop::LoopReport report;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    // x from the left, y from the top.
+    glm::vec3 At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return glm::vec3(rgb[i], rgb[i + 1], rgb[i + 2]) / 255.0f;
+    }
+};
+
+bool Near(const glm::vec3& a, const glm::vec4& b, float eps = 3.0f / 255.0f) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+
+std::string Describe(const glm::vec3& c) {
+    return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.z) + ")";
+}
+
+// The GL driver's libraries unload when the window closes, and what they still held reads
+// as leaks of no known origin at exit; pinned, it stays reachable.
+void PinLoadedLibraries() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+        dlopen(line.c_str() + slash, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+// Runs `build` in a new window for a few frames and reads back the last one.
+Shot RunScene(const std::string& name, const std::function<void()>& build) {
+    Shot shot;
+    const std::string path = testing::TempDir() + "qz_window_" + name + ".png";
+    std::filesystem::remove(path);
+    {
+        Runtime runtime;
+        Desktop::WindowOptions window;
+        window.width = kWidth;
+        window.height = kHeight;
+        window.vsync = false;
+        Desktop::LoopOptions loop;
+        loop.maxFrames = 3;
+        loop.fixedStep = 1.0f / 60.0f;
+        loop.screenshotPath = path;
+        loop.boot = build;
+        loop.afterFrame = [](uint64_t frame) {
+            if (frame == 1) PinLoadedLibraries();
+            return true;
+        };
+        shot.report = Desktop::RunWindowed(runtime, window, loop);
+    }
+    RenderSettings::Reset();
+    if (shot.report.result != Desktop::LoopResult::Ok) return shot;
+    int comps = 0;
+    unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &comps, 3);
+    if (data) {
+        shot.rgb.assign(data, data + static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3);
+        stbi_image_free(data);
+    }
+    return shot;
+}
+
+#define QZ_SKIP_WITHOUT_DISPLAY(shot)                                                                        \
+    if ((shot).report.result == Desktop::LoopResult::NoDisplay)                                              \
+    GTEST_SKIP() << "no display: " << (shot).report.detail
+
+Camera* MakeCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0.0f, 1.0f, -6.0f});
+    Camera* cam = go->AddComponent<Camera>();
+    cam->clearFlags = Camera::ClearFlags::SolidColor;
+    cam->backgroundColor = kSky;
+    return cam;
+}
+
+MeshRenderer* MakeMesh(PrimitiveMesh mesh, glm::vec3 position, glm::vec4 color,
+                       glm::vec3 size = glm::vec3(2.0f)) {
+    GameObject* go = GameObject::Create("Mesh");
+    go->transform()->SetPosition(position);
+    auto* mr = go->AddComponent<MeshRenderer>(mesh, MakeMaterial("paint", color, Shading::Unlit));
+    mr->size = size;
+    return mr;
+}
+
+GameObject* MakeOverlay() {
+    GameObject* go = GameObject::Create("Canvas");
+    go->AddComponent<RectTransform>();
+    go->AddComponent<Canvas>();
+    return go;
+}
+
+// An element on an overlay canvas, placed by its centre in pixels from the bottom-left.
+GameObject* MakeElement(GameObject& canvas, glm::vec2 centre, glm::vec2 size) {
+    GameObject* go = GameObject::Create("Element", canvas.transform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(centre);
+    return go;
+}
+
+} // namespace
+
+TEST(Display, DrawsTheSceneUnderTheUI) {
+    const Shot shot = RunScene("demo", [] {
+        MakeCamera();
+        MakeMesh(PrimitiveMesh::Box, {0.0f, 1.0f, 0.0f}, kRed);
+        GameObject* canvas = MakeOverlay();
+        auto* label = MakeElement(*canvas, {kWidth / 2.0f, kHeight - 40.0f}, {kWidth - 20.0f, 60.0f})
+                          ->AddComponent<RichText>();
+        label->SetText("<b>QUIZ</b> 42");
+        label->SetFontSize(44.0f);
+        label->color = glm::vec4(1.0f);
+        MakeElement(*canvas, {30.0f, 30.0f}, {40.0f, 40.0f})->AddComponent<Image>()->color = {0.0f, 0.0f,
+                                                                                              1.0f, 1.0f};
+        GameObject* faded = MakeElement(*canvas, {kWidth - 30.0f, 30.0f}, {40.0f, 40.0f});
+        faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+        faded->AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 1.0f};
+    });
+    QZ_SKIP_WITHOUT_DISPLAY(shot);
+    ASSERT_EQ(shot.report.result, Desktop::LoopResult::Ok) << shot.report.detail;
+    ASSERT_EQ(shot.width, kWidth);
+    ASSERT_EQ(shot.height, kHeight);
+
+    EXPECT_TRUE(Near(shot.At(kWidth - 3, kHeight / 2), kSky)) << Describe(shot.At(kWidth - 3, kHeight / 2));
+    EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), kRed)) << Describe(shot.At(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(Near(shot.At(30, kHeight - 30), {0.0f, 0.0f, 1.0f, 1.0f}))
+        << Describe(shot.At(30, kHeight - 30));
+    // Half a black square over the sky.
+    EXPECT_TRUE(Near(shot.At(kWidth - 30, kHeight - 30), kSky * 0.5f, 4.0f / 255.0f))
+        << Describe(shot.At(kWidth - 30, kHeight - 30));
+
+    // The label: white glyph pixels on the sky, and sky between them.
+    int white = 0, sky = 0;
+    for (int y = 10; y < 70; ++y)
+        for (int x = 10; x < kWidth - 10; ++x) {
+            const glm::vec3 c = shot.At(x, y);
+            if (Near(c, glm::vec4(1.0f), 10.0f / 255.0f)) ++white;
+            if (Near(c, kSky)) ++sky;
+        }
+    EXPECT_GT(white, 150);
+    EXPECT_GT(sky, 2000);
+}
+
+TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        glm::vec4 centre;
+    };
+    const Case cases[] = {
+        {"quad_facing_camera",
+         [] {
+             MakeMesh(PrimitiveMesh::Quad, {0.0f, 1.0f, 0.0f}, kRed);
+         },
+         kRed},
+        {"quad_facing_away",
+         [] {
+             MakeMesh(PrimitiveMesh::Quad, {0.0f, 1.0f, 0.0f}, kRed)
+                 ->transform()
+                 ->SetEulerAngles({0.0f, 180.0f, 0.0f});
+         },
+         kSky},
+        // Six units ahead with a bend of 40 at six units: the box drops out of view.
+        {"bent_away",
+         [] {
+             RenderSettings::worldBendOffset = {0.0f, -40.0f, 0.0f, 0.0f};
+             RenderSettings::worldBendDistance = 6.0f;
+             MakeMesh(PrimitiveMesh::Box, {0.0f, 1.0f, 0.0f}, kRed);
+         },
+         kSky},
+        {"fogged",
+         [] {
+             RenderSettings::fog = true;
+             RenderSettings::fogStartDistance = 0.0f;
+             RenderSettings::fogEndDistance = 3.0f;
+             RenderSettings::fogColor = kFog;
+             MakeMesh(PrimitiveMesh::Sphere, {0.0f, 1.0f, 0.0f}, kRed);
+         },
+         kFog},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shot shot = RunScene(c.name, [&c] {
+            MakeCamera();
+            c.setup();
+        });
+        QZ_SKIP_WITHOUT_DISPLAY(shot);
+        ASSERT_EQ(shot.report.result, Desktop::LoopResult::Ok) << shot.report.detail;
+        EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), c.centre))
+            << Describe(shot.At(kWidth / 2, kHeight / 2));
+    }
+}
