@@ -143,6 +143,13 @@ void LevelManager::FixedUpdate() {
 
 void LevelManager::OnGameStart() {
     if (m_isGameStarted) return;
+    TheTriviaHandler* bank = TheTriviaHandler::Instance();
+    if (!bank || bank->IsEmpty()) {
+        // Gates without questions would be walls on both sides: no race without questions.
+        if (!m_noQuestions) Engine::Debug::LogError("No questions could be loaded; the race cannot start");
+        m_noQuestions = true;
+        return;
+    }
     _isRestart = false;
     LevelEntity* level = m_levelEntity.Get();
     if (UserData::IsTUTShown() && m_camareFollow && level) {

@@ -58,6 +58,8 @@ public:
     int m_coinRewared = 25;
     int m_betCoins = 25;
     Result m_result = Result::None;
+    // No question could be loaded: a race cannot start (the home page says so).
+    bool m_noQuestions = false;
 
     // ---- engine calls ----
     void Awake() override;

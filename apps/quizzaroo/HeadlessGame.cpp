@@ -5,6 +5,7 @@
 #include "content/autoplay/GameBoot.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/Resources.h"
 #include "platform/runtime/Runtime.h"
 #include "progress/UserData.h"
 
@@ -22,6 +23,7 @@ int RunHeadlessGame(const AppOptions& options) {
 
     AutoplayBot* bot = nullptr;
     int stuck = 0;
+    bool noQuestions = false;
     if (options.autoplay) {
         Engine::GameObject* go = Engine::GameObject::Create("AutoplayBot");
         Engine::Object::DontDestroyOnLoad(go);
@@ -30,8 +32,12 @@ int RunHeadlessGame(const AppOptions& options) {
         bot->m_accuracy = options.accuracy;
         bot->m_seed = options.seed;
         const bool json = options.json;
-        bot->m_onReport = [json, &stuck](const RaceReport& r) {
+        bot->m_onReport = [json, &stuck, &noQuestions](const RaceReport& r) {
             if (r.result == "stuck") ++stuck;
+            if (r.result == "no_questions") {
+                noQuestions = true;
+                return;
+            }
             if (json) {
                 std::printf("%s\n", r.ToJson().c_str());
             } else {
@@ -49,6 +55,11 @@ int RunHeadlessGame(const AppOptions& options) {
     if (!options.json)
         std::printf("ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(frames),
                     static_cast<double>(runtime.time().time));
+    if (noQuestions) {
+        std::fprintf(stderr, "quizzaroo: no questions could be loaded from %s; a race needs at least one\n",
+                     (Engine::Resources::Root() / "Text" / "Eng").string().c_str());
+        return 1;
+    }
     if (bot && bot->RacesDone() < options.races) {
         std::fprintf(stderr, "quizzaroo: stopped after %d of %d races\n", bot->RacesDone(), options.races);
         return 1;

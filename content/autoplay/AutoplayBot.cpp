@@ -183,6 +183,11 @@ void AutoplayBot::Update() {
         Finish(lm, "stuck");
         return;
     }
+    if (lm->m_noQuestions) {
+        Finish(lm, "no_questions");
+        Engine::Application::Quit();
+        return;
+    }
     const bool racing = lm->m_isGameStarted && !lm->m_isGameFinished;
     MoveFinger(lm->m_player.Get(), racing);
     if (!lm->m_isGameStarted) {

@@ -2,6 +2,7 @@
 
 #include "questions/AnswerGate.h"
 #include "questions/TUTHandler.h"
+#include "questions/TheTriviaHandler.h"
 
 using STATE = CharacterEntity::STATE;
 
@@ -139,4 +140,20 @@ TEST_F(RaceFixture, ALostRoundDealsTheSameQuestionsToTheSameGates) {
     ASSERT_TRUE(RunUntil([&] { return Lm() && Lm() != old.Get() && Lm()->GetLevel(); }, 5.0f));
     Frames(2);
     EXPECT_EQ(questions(), first);
+}
+
+TEST_F(RaceFixture, WithoutAnyQuestionTheRaceDoesNotStart) {
+    Boot(5);
+    TheTriviaHandler* bank = TheTriviaHandler::Instance();
+    ASSERT_NE(bank, nullptr);
+    bank->m_easyList.clear();
+    bank->m_mediumList.clear();
+    bank->m_hardList.clear();
+    bank->m_funList.clear();
+    Engine::ScopedLogCapture log;
+    Lm()->OnGameStart();
+    Frames(120);
+    EXPECT_FALSE(Lm()->m_isGameStarted);
+    EXPECT_TRUE(Lm()->m_noQuestions);
+    EXPECT_TRUE(log.Contains("No questions"));
 }
