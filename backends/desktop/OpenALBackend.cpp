@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -112,6 +113,9 @@ OpenALBackend::~OpenALBackend() {
 }
 
 std::unique_ptr<OpenALBackend> OpenALBackend::Open(std::string* reason) {
+    // OpenAL Soft prints its own errors for a missing device; the game says it once, itself.
+    // A level set by the user still wins.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         if (reason) *reason = "no sound device";

@@ -1,7 +1,11 @@
+#include "apps/quizzaroo/WindowMode.h"
 #include "backends/desktop/FrameTimes.h"
 #include "backends/desktop/Screenshot.h"
 #include "backends/desktop/Window.h"
 
+#include "platform/runtime/Runtime.h"
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace Desktop;
@@ -51,4 +55,27 @@ TEST(Screenshot, RefusesWhatItCannotWrite) {
     EXPECT_FALSE(WritePng("/nonexistent-folder/shot.png", 1, 1, pixel, &error));
     EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
     EXPECT_TRUE(WritePng(testing::TempDir() + "one.png", 1, 1, pixel, &error));
+}
+
+TEST(NoDisplay, TheWindowModeSaysSoAndPointsToTheHeadlessGame) {
+    // An X display nobody serves.
+    const char* old = std::getenv("DISPLAY");
+    const std::string saved = old ? old : "";
+    setenv("DISPLAY", ":4242", 1);
+    Engine::Runtime runtime;
+    bool booted = false;
+    WindowRun run;
+    run.boot = [&booted] { booted = true; };
+    testing::internal::CaptureStderr();
+    const int code = RunWindowMode(runtime, WindowFlags{}, run);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (old)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+
+    EXPECT_EQ(code, kWindowNoDisplay);
+    EXPECT_FALSE(booted);
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("quizzaroo --headless --autoplay"), std::string::npos) << said;
 }

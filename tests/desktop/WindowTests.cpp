@@ -67,9 +67,9 @@ void PinLoadedLibraries() {
 }
 
 // Runs `build` in a new window for a few frames and reads back the last one.
-Shot RunScene(const std::string& name, const std::function<void()>& build) {
+Shot RunScene(const std::string& name, const std::function<void()>& build, std::string path = {}) {
     Shot shot;
-    const std::string path = testing::TempDir() + "qz_window_" + name + ".png";
+    if (path.empty()) path = testing::TempDir() + "qz_window_" + name + ".png";
     std::filesystem::remove(path);
     {
         Runtime runtime;
@@ -230,4 +230,14 @@ TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
         EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), c.centre))
             << Describe(shot.At(kWidth / 2, kHeight / 2));
     }
+}
+
+TEST(Display, AScreenshotThatCannotBeWrittenIsAFailure) {
+    const Shot shot = RunScene(
+        "unwritable", [] { MakeCamera(); }, "/nonexistent-folder/shot.png");
+    QZ_SKIP_WITHOUT_DISPLAY(shot);
+    EXPECT_EQ(shot.report.result, Desktop::LoopResult::ScreenshotFailed);
+    EXPECT_NE(shot.report.detail.find("/nonexistent-folder/shot.png"), std::string::npos)
+        << shot.report.detail;
+    EXPECT_EQ(shot.report.frames, 3u);
 }
