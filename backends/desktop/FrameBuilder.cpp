@@ -233,6 +233,7 @@ void FrameBuilder::BuildPass(const Engine::Camera& cam, CameraPass& pass, FrameD
         }
         ++last->count;
         pass.instances.push_back(inst);
+        m_stats->triangles += static_cast<int>(m_meshes.Get(it.mesh).indices.size() / 3);
     }
     m_stats->meshesDrawn += static_cast<int>(pass.instances.size());
     m_stats->batches += static_cast<int>(pass.batches.size());

@@ -63,6 +63,7 @@ struct CameraPass {
 
 struct FrameStats {
     int meshesDrawn = 0;
+    int triangles = 0; // of the meshes drawn
     int meshesCulled = 0;
     int batches = 0;
     int particles = 0;

@@ -23,6 +23,7 @@ enum class GlFlavour { ES3, Desktop33 };
     X(BindVertexArray, BINDVERTEXARRAY)                                                                      \
     X(BlendFuncSeparate, BLENDFUNCSEPARATE)                                                                  \
     X(BufferData, BUFFERDATA)                                                                                \
+    X(BufferSubData, BUFFERSUBDATA)                                                                          \
     X(Clear, CLEAR)                                                                                          \
     X(ClearColor, CLEARCOLOR)                                                                                \
     X(ColorMask, COLORMASK)                                                                                  \

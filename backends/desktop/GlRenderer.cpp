@@ -208,8 +208,14 @@ struct GlRenderer::Impl {
     MeshUniforms mu{};
     QuadUniforms qu{};
     std::vector<GpuMesh> meshes;
-    GLuint instanceBuffer = 0;
-    GLuint quadVao = 0, quadBuffer = 0;
+    // Streamed buffers in a ring: writing a buffer the driver may still be drawing from
+    // makes it wait for that frame to finish.
+    static constexpr int kRing = 3;
+    GLuint instanceBuffers[kRing] = {};
+    GLuint quadVaos[kRing] = {}, quadBuffers[kRing] = {};
+    int ring = 0;
+    GLuint instanceBuffer = 0; // this frame's
+    std::vector<uint32_t> passInstanceBase;
     GLuint spriteTexture = 0, glyphTexture = 0;
     double buildSeconds = 0, submitSeconds = 0;
 
@@ -219,7 +225,7 @@ struct GlRenderer::Impl {
     void UploadMeshes();
     void UploadGlyphs();
     void Submit();
-    void DrawMeshes(const CameraPass& pass);
+    void DrawMeshes(const CameraPass& pass, uint32_t instanceBase);
     void DrawQuads(const VertexRange& range, const glm::mat4& view, const glm::mat4& proj,
                    const CameraPass* fogAndBend);
 };
@@ -232,9 +238,9 @@ void GlRenderer::Impl::Free() {
         gl.DeleteBuffers(1, &g.vbo);
         gl.DeleteBuffers(1, &g.ibo);
     }
-    gl.DeleteBuffers(1, &instanceBuffer);
-    gl.DeleteVertexArrays(1, &quadVao);
-    gl.DeleteBuffers(1, &quadBuffer);
+    gl.DeleteBuffers(kRing, instanceBuffers);
+    gl.DeleteVertexArrays(kRing, quadVaos);
+    gl.DeleteBuffers(kRing, quadBuffers);
     gl.DeleteTextures(1, &spriteTexture);
     gl.DeleteTextures(1, &glyphTexture);
     gl.DeleteProgram(meshProgram);
@@ -256,24 +262,26 @@ bool GlRenderer::Impl::Init(std::string* error) {
           u(quadProgram, "uFog"),   u(quadProgram, "uFogColor"), u(quadProgram, "uSprites"),
           u(quadProgram, "uGlyphs")};
 
-    gl.GenBuffers(1, &instanceBuffer);
-    gl.GenVertexArrays(1, &quadVao);
-    gl.GenBuffers(1, &quadBuffer);
-    gl.BindVertexArray(quadVao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-    const GLsizei stride = sizeof(QuadVertex);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-    gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<void*>(offsetof(QuadVertex, mode)));
+    gl.GenBuffers(kRing, instanceBuffers);
+    gl.GenVertexArrays(kRing, quadVaos);
+    gl.GenBuffers(kRing, quadBuffers);
+    for (int r = 0; r < kRing; ++r) {
+        gl.BindVertexArray(quadVaos[r]);
+        gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffers[r]);
+        const GLsizei stride = sizeof(QuadVertex);
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+        gl.EnableVertexAttribArray(3);
+        gl.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(QuadVertex, mode)));
+    }
     gl.BindVertexArray(0);
 
     auto texture = [](GLuint& t, GLint internal, GLenum format, int size, const void* pixels) {
@@ -339,7 +347,7 @@ void GlRenderer::Impl::UploadGlyphs() {
                      builder.glyphs().pixels().data() + static_cast<size_t>(first) * GlyphAtlas::kSize);
 }
 
-void GlRenderer::Impl::DrawMeshes(const CameraPass& pass) {
+void GlRenderer::Impl::DrawMeshes(const CameraPass& pass, uint32_t instanceBase) {
     if (pass.batches.empty()) return;
     gl.UseProgram(meshProgram);
     gl.UniformMatrix4fv(mu.view, 1, GL_FALSE, glm::value_ptr(pass.view));
@@ -356,9 +364,6 @@ void GlRenderer::Impl::DrawMeshes(const CameraPass& pass) {
     const glm::vec4 band(kBandLow, kBandHigh, 0.0f, 0.0f);
     gl.Uniform4fv(mu.bandRange, 1, glm::value_ptr(band));
 
-    gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pass.instances.size() * sizeof(MeshInstance)),
-                  pass.instances.data(), GL_STREAM_DRAW);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.Enable(GL_CULL_FACE);
@@ -385,7 +390,7 @@ void GlRenderer::Impl::DrawMeshes(const CameraPass& pass) {
         const GpuMesh& g = meshes[static_cast<size_t>(b.mesh)];
         gl.BindVertexArray(g.vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const size_t base = static_cast<size_t>(b.first) * sizeof(MeshInstance);
+        const size_t base = static_cast<size_t>(instanceBase + b.first) * sizeof(MeshInstance);
         for (GLuint k = 0; k < 8; ++k)
             gl.VertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                                    reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
@@ -412,7 +417,7 @@ void GlRenderer::Impl::DrawQuads(const VertexRange& range, const glm::mat4& view
     gl.Uniform1i(qu.glyphs, 1);
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.BindVertexArray(quadVao);
+    gl.BindVertexArray(quadVaos[ring]);
     gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
     gl.BindVertexArray(0);
 }
@@ -436,11 +441,30 @@ void GlRenderer::Impl::Submit() {
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, glyphTexture);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    ring = (ring + 1) % kRing;
+    gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffers[ring]);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.quads.size() * sizeof(QuadVertex)),
                   frame.quads.data(), GL_STREAM_DRAW);
-
+    // Every pass's instances in one upload.
+    instanceBuffer = instanceBuffers[ring];
+    passInstanceBase.clear();
+    size_t total = 0;
     for (const CameraPass& pass : frame.passes) {
+        passInstanceBase.push_back(static_cast<uint32_t>(total));
+        total += pass.instances.size();
+    }
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(MeshInstance)), nullptr,
+                  GL_STREAM_DRAW);
+    for (size_t p = 0; p < frame.passes.size(); ++p)
+        if (!frame.passes[p].instances.empty())
+            gl.BufferSubData(GL_ARRAY_BUFFER,
+                             static_cast<GLintptr>(passInstanceBase[p] * sizeof(MeshInstance)),
+                             static_cast<GLsizeiptr>(frame.passes[p].instances.size() * sizeof(MeshInstance)),
+                             frame.passes[p].instances.data());
+
+    for (size_t p = 0; p < frame.passes.size(); ++p) {
+        const CameraPass& pass = frame.passes[p];
         const int x = static_cast<int>(std::lround(pass.viewport.x)),
                   y = static_cast<int>(std::lround(pass.viewport.y));
         const int vw = static_cast<int>(std::lround(pass.viewport.width));
@@ -456,7 +480,7 @@ void GlRenderer::Impl::Submit() {
         }
         if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
         if (clear) gl.Clear(clear);
-        DrawMeshes(pass);
+        DrawMeshes(pass, passInstanceBase[p]);
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthMask(GL_FALSE);
         DrawQuads(pass.worldQuads, pass.view, pass.projection, &pass);

@@ -8,8 +8,9 @@
 //            unit cube; the renderer picks the height so the caps stay round
 //   Plane    1 x 1 on the xz plane, facing +y
 //   Quad     1 x 1 on the xy plane, facing -z (towards a camera that looks along +z)
-// Boxes and planes come subdivided: the curved-world bend moves vertices, so a long track
-// piece needs vertices along its length to curve smoothly.
+// Round shapes are low-poly on purpose: the look is a clean low-poly one, and a software
+// rasteriser pays for every vertex. Boxes and planes come subdivided: the curved-world bend moves vertices,
+// so a long track piece needs vertices along its length to curve smoothly.
 //
 // Triangles wind so that cross(b - a, c - a) points out of the surface (the usual
 // right-hand rule); the world is left-handed, so on screen they are clockwise.
@@ -39,9 +40,9 @@ struct MeshData {
 MeshData MakeBox(glm::ivec3 segments = glm::ivec3(1));
 MeshData MakePlane(int segmentsX = 1, int segmentsZ = 1);
 MeshData MakeQuad();
-MeshData MakeSphere(int slices = 24, int stacks = 16);
-MeshData MakeCylinder(int slices = 24);
-MeshData MakeCapsule(float height, int slices = 20, int capStacks = 6);
+MeshData MakeSphere(int slices = 16, int stacks = 10);
+MeshData MakeCylinder(int slices = 16);
+MeshData MakeCapsule(float height, int slices = 14, int capStacks = 4);
 
 constexpr int kMaxSegments = 16;
 // World units per segment of a subdivided box or plane.

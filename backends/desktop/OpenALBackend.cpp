@@ -5,11 +5,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
 namespace Desktop {
+namespace {
+
+// Sends stderr to /dev/null for its lifetime (single-threaded start-up only).
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (m_saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+} // namespace
 
 struct OpenALBackend::Impl {
     ALCdevice* device = nullptr;
@@ -116,7 +146,12 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(std::string* reason) {
     // OpenAL Soft prints its own errors for a missing device; the game says it once, itself.
     // A level set by the user still wins.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        // ALSA's own complaints about a machine without sound go to stderr, unasked.
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) {
         if (reason) *reason = "no sound device";
         return nullptr;

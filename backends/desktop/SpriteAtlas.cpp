@@ -47,8 +47,9 @@ vec4 PaintWhite(vec2, int) {
 
 vec4 PaintButton(vec2 p, int) {
     if (RoundedBox(p - vec2(0.5f), vec2(0.47f), 0.4f) > 0.0f) return kNone;
-    // A slightly darker lip along the bottom reads as something to press.
-    return p.y < 0.14f ? Rgb(0.78f, 0.78f, 0.8f) : kWhite;
+    // Green, so white labels read on it at the default tint; a darker lip along the bottom
+    // reads as something to press.
+    return p.y < 0.14f ? Rgb(0.18f, 0.55f, 0.24f) : Rgb(0.3f, 0.75f, 0.36f);
 }
 
 vec4 PaintPanel(vec2 p, int) {

@@ -2,7 +2,7 @@
 // The game's pictures, painted at start-up into one RGBA atlas: white, rounded panels and
 // buttons, circles and rings, the coin, cash, gem and key icons, a crown, a star, a heart,
 // arrows, a check mark, a soft particle dot and flags (three stripes each). White shapes
-// take the image's colour; the icons keep their own.
+// take the image's colour; the icons and the (green) button keep their own under a white tint.
 //
 // Names: ui_white, ui_button, ui_panel, ui_circle, ui_ring, ui_coin, ui_cash, ui_gem,
 // ui_key, ui_crown, ui_star, ui_heart, ui_arrow, ui_check, ui_lock, particle, flag_0 ..
