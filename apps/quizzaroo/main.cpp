@@ -2,6 +2,12 @@
 #include "apps/quizzaroo/AppOptions.h"
 #include "apps/quizzaroo/BankCommand.h"
 #include "apps/quizzaroo/HeadlessGame.h"
+#ifdef QZ_HAVE_WINDOW
+#include "apps/quizzaroo/WindowMode.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Time.h"
+#include "race/LevelManager.h"
+#endif
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Resources.h"
 
@@ -14,8 +20,44 @@
 
 namespace {
 
+#ifdef QZ_HAVE_WINDOW
+WindowFlags g_window;
+
+int RunWindowed(const AppOptions& options) {
+    GameSession session(options);
+    WindowRun run;
+    run.frames = options.frames;
+    run.fixedStep = options.autoplay; // the bot plays on the fixed step, as headless
+    run.boot = [&session] { session.Boot(); };
+    // Until the home and result pages exist, a tap or Enter starts the race waiting at home,
+    // and the next race loads a moment after the result.
+    float resultAt = -1.0f;
+    run.afterFrame = [&resultAt](uint64_t) {
+        LevelManager* lm = LevelManager::I.Get();
+        if (!lm) return true;
+        const bool press = Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetKeyDown(Engine::KeyCode::Return);
+        if (!lm->m_isGameStarted && press) lm->OnGameStart();
+        if (lm->m_result == LevelManager::Result::None) {
+            resultAt = -1.0f;
+        } else if (resultAt < 0.0f) {
+            resultAt = Engine::Time::time();
+        } else if (Engine::Time::time() - resultAt > 2.0f) {
+            resultAt = -1.0f;
+            LevelManager::LoadGame(false);
+        }
+        return true;
+    };
+    const int windowCode = RunWindowMode(session.runtime(), g_window, run);
+    return windowCode != kWindowOk ? windowCode : session.Finish();
+}
+#endif
+
 int RunGame(const AppOptions& options) {
-    if (!options.headless) std::fprintf(stderr, "quizzaroo: this build has no window yet; running headless.\n");
+#ifdef QZ_HAVE_WINDOW
+    if (!options.headless) return RunWindowed(options);
+#else
+    if (!options.headless) std::fprintf(stderr, "quizzaroo: built without a window; running headless.\n");
+#endif
     return RunHeadlessGame(options);
 }
 
@@ -40,6 +82,9 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.require_subcommand(0, 1);
 
+#ifdef QZ_HAVE_WINDOW
+    AddWindowFlags(app, g_window);
+#endif
     AddBankCommands(app);
 #ifdef QZ_HAVE_CLI_COMMANDS
     AddSaveCommands(app, [&options] { return ResolveDataDir(options); });

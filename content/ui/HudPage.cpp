@@ -10,6 +10,8 @@
 #include "ui/QVText.h"
 #include "ui/UIHud.h"
 
+#include <utility>
+
 namespace UIRoot {
 namespace {
 
@@ -52,10 +54,10 @@ UIQuestion* QuestionPanel(GameObject& page, const char* name, float y) {
 }
 
 void RankBar(GameObject& page, UIHud* hud) {
-    GameObject* holder = UIBuild::MakeRect(page, "RankProgress", {0.0f, 880.0f}, {900.0f, 120.0f});
+    GameObject* holder = UIBuild::MakeRect(page, "RankProgress", {0.0f, 870.0f}, {900.0f, 120.0f});
     auto* rank = holder->AddComponent<UIRankProgress>();
-    Image* track = UIBuild::MakeImage(*holder, "Track", "ui_white", {0.0f, 0.0f}, {800.0f, 22.0f}, {1, 1, 1, 0.35f});
-    Image* you = UIBuild::MakeImage(*holder, "YouSlide", "ui_white", {0.0f, 0.0f}, {800.0f, 22.0f}, {0.3f, 0.9f, 0.4f, 1.0f});
+    Image* track = UIBuild::MakeImage(*holder, "Track", "ui_white", {0.0f, 0.0f}, {640.0f, 22.0f}, {1, 1, 1, 0.35f});
+    Image* you = UIBuild::MakeImage(*holder, "YouSlide", "ui_white", {0.0f, 0.0f}, {640.0f, 22.0f}, {0.3f, 0.9f, 0.4f, 1.0f});
     you->type = Image::Type::Filled;
     you->fillMethod = Image::FillMethod::Horizontal;
     you->SetFillAmount(0.0f);
@@ -74,11 +76,11 @@ void RankBar(GameObject& page, UIHud* hud) {
                                       {0.95f, 0.2f, 0.2f, 1.0f});
     UIBuild::Rect(death->gameObject())->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     rank->m_deathLine = UIBuild::Rect(death->gameObject());
-    GameObject* rankBox = UIBuild::MakeRect(*holder, "RankText", {-520.0f, -10.0f}, {200.0f, 110.0f});
+    GameObject* rankBox = UIBuild::MakeRect(*holder, "RankText", {-420.0f, -10.0f}, {180.0f, 110.0f});
     rank->m_rankText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*rankBox, "Rank", "", 70.0f));
-    GameObject* levelBox = UIBuild::MakeRect(*holder, "LevelText", {520.0f, -10.0f}, {200.0f, 110.0f});
+    GameObject* levelBox = UIBuild::MakeRect(*holder, "LevelText", {420.0f, -10.0f}, {180.0f, 110.0f});
     rank->m_currLevelText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*levelBox, "Level", "", 60.0f));
-    rank->m_kingIcon = UIBuild::MakeImage(*holder, "KingIcon", "ui_crown", {-520.0f, 70.0f}, {70.0f, 56.0f})->gameObject();
+    rank->m_kingIcon = UIBuild::MakeImage(*holder, "KingIcon", "ui_crown", {-420.0f, 75.0f}, {70.0f, 56.0f})->gameObject();
     hud->m_rankHandler = rank;
 }
 
@@ -92,10 +94,12 @@ void BuildHud(GameObject& root) {
     hud->m_bottomQquestionUI = QuestionPanel(page, "BottomQuestion", -620.0f);
     hud->m_questionUI = hud->m_topQquestionUI;
     // Tapping an answer box answers too; the rest of the screen stays free for swipes.
-    UIBuild::MakeButton(*hud->m_topQquestionUI->m_leftAnswerMovHelper.Get(), "LeftAnswerButton", "", {0.0f, 0.0f},
-                        {460.0f, 190.0f}, "");
-    UIBuild::MakeButton(*hud->m_topQquestionUI->m_rightAnswerMovHelper.Get(), "RightAnswerButton", "", {0.0f, 0.0f},
-                        {460.0f, 190.0f}, "");
+    for (auto [box, name] : {std::pair{hud->m_topQquestionUI->m_leftAnswerMovHelper.Get(), "LeftAnswerButton"},
+                             std::pair{hud->m_topQquestionUI->m_rightAnswerMovHelper.Get(), "RightAnswerButton"}}) {
+        Engine::Button* b = UIBuild::MakeButton(*box, name, "", {0.0f, 0.0f}, {460.0f, 190.0f}, "");
+        // Invisible: the answer box underneath is what the player sees and taps.
+        if (auto* img = b->GetComponent<Image>()) img->color.w = 0.0f;
+    }
     RankBar(page, hud);
     hud->m_skipButton = UIBuild::MakeButton(page, "ReplayWithAdButton", "SKIP", {380.0f, -820.0f}, {260.0f, 120.0f})->gameObject();
     hud->m_paypalObj = UIBuild::MakeButton(page, "PaypalButton", "$", {-380.0f, -820.0f}, {160.0f, 120.0f})->gameObject();
