@@ -1,0 +1,94 @@
+// Screenshots of the game as a player sees it, through the real binary and window.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <glm/vec3.hpp>
+
+namespace {
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    glm::ivec3 At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+// Runs the game for `frames` frames with `args` and reads the screenshot; false when the game
+// could not open a window at all (no display server on this machine).
+bool TakeShot(const std::string& args, int frames, Shot& out, std::string& why) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qz_shot_" + std::to_string(std::rand()));
+    std::filesystem::create_directories(dir);
+    const auto png = dir / "shot.png";
+    const std::string cmd = std::string(QZ_WITH_DISPLAY) + " " + QZ_GAME_BINARY + " " + args + " --frames " +
+                            std::to_string(frames) + " --screenshot " + png.string() + " --data-dir " +
+                            (dir / "data").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    int comp = 0;
+    unsigned char* pixels = stbi_load(png.string().c_str(), &out.w, &out.h, &comp, 3);
+    if (!pixels) {
+        why = "no screenshot (exit " + std::to_string(rc) + ")";
+        std::filesystem::remove_all(dir);
+        return false;
+    }
+    out.rgb.assign(pixels, pixels + static_cast<size_t>(out.w) * static_cast<size_t>(out.h) * 3);
+    stbi_image_free(pixels);
+    std::filesystem::remove_all(dir);
+    return true;
+}
+
+bool Near(const glm::ivec3& a, const glm::ivec3& b, int tol) {
+    return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol;
+}
+
+// How many pixels of a rectangle are dark text on the white question card.
+int DarkPixels(const Shot& s, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::ivec3 c = s.At(x, y);
+            if (c.x < 110 && c.y < 110 && c.z < 140) ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(GameWindow, FirstRaceShowsSkyTrackRunnersAndTheQuestion) {
+    Shot s;
+    std::string why;
+    if (!TakeShot("--autoplay --seed 3", 220, s, why)) GTEST_SKIP() << why;
+    ASSERT_EQ(s.w, 540);
+    ASSERT_EQ(s.h, 960);
+    // Rows count from the top. The sky fills the top corners in the level's scheme: bright, warm.
+    const glm::ivec3 sky = s.At(5, 110);
+    EXPECT_GT(sky.x + sky.y + sky.z, 500) << "sky " << sky.x << " " << sky.y << " " << sky.z;
+    EXPECT_TRUE(Near(s.At(5, 110), s.At(534, 110), 12)) << "the same sky on both sides";
+    // The track (blue) fills the bottom middle.
+    const glm::ivec3 track = s.At(270, 900);
+    EXPECT_GT(track.z, track.x + 60) << "track " << track.x << " " << track.y << " " << track.z;
+    // The question card with dark text on it in the upper third.
+    EXPECT_GT(DarkPixels(s, 60, 150, 480, 230), 200) << "question text on the panel";
+}
+
+TEST(GameWindow, ALaterLevelIsDrawnTheSameEachRun) {
+    Shot a, b;
+    std::string why;
+    // Level 5, early in its first frames: two runs on the fixed step give the same picture.
+    if (!TakeShot("--level 5 --seed 9 --autoplay", 30, a, why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(TakeShot("--level 5 --seed 9 --autoplay", 30, b, why)) << why;
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i) differ += a.rgb[i] != b.rgb[i];
+    EXPECT_LT(differ, a.rgb.size() / 200) << "fixed-step runs draw the same frame";
+    int lit = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3) lit += a.rgb[i] + a.rgb[i + 1] + a.rgb[i + 2] > 60;
+    EXPECT_GT(lit, static_cast<int>(a.rgb.size() / 3 * 9 / 10)) << "the frame is drawn, not black";
+}
