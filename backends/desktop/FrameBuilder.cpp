@@ -153,8 +153,10 @@ void FrameBuilder::Walk(const GameObject& go, const glm::mat4& parent, const Pos
             item.color = main ? main->color : glm::vec4(1.0f);
             item.lit = !main || main->shading == Engine::Shading::Lit;
             item.transparent = (main && main->transparent) || item.color.w < 0.999f;
-            item.band =
-                mr->materials.size() > 1 && mr->materials[1] ? mr->materials[1]->color : glm::vec4(0.0f);
+            const Engine::Material* band = mr->materials.size() > 1 ? mr->materials[1].get() : nullptr;
+            item.band = band ? band->color : glm::vec4(0.0f);
+            item.mainTexture = TextureRect(main);
+            item.bandTexture = TextureRect(band);
             item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
             item.layer = go.layer();
             m_items.push_back(item);
@@ -224,6 +226,8 @@ void FrameBuilder::BuildPass(const Engine::Camera& cam, CameraPass& pass, FrameD
         inst.normal2 = glm::vec4(n[0][2], n[1][2], n[2][2], 0.0f);
         inst.color = it.color;
         inst.band = it.band;
+        inst.mainTexture = it.mainTexture;
+        inst.bandTexture = it.bandTexture;
         MeshBatch* last = pass.batches.empty() ? nullptr : &pass.batches.back();
         if (!last || last->mesh != it.mesh || last->mirrored != it.mirrored ||
             last->transparent != it.transparent) {
@@ -322,6 +326,12 @@ void FrameBuilder::EmitCanvas(Canvas& canvas, std::vector<QuadVertex>& out) {
             EmitText(*text, out);
         if (m_stats) ++m_stats->graphics;
     }
+}
+
+glm::vec4 FrameBuilder::TextureRect(const Engine::Material* m) const {
+    if (!m || m->mainTexture.empty() || !m_sprites.Has(m->mainTexture)) return glm::vec4(0.0f);
+    const glm::vec4 uv = m_sprites.Find(m->mainTexture).uv; // top-left, bottom-right
+    return {uv.x, uv.w, uv.z, uv.y};
 }
 
 float FrameBuilder::GroupAlpha(const GameObject* go) {

@@ -6,7 +6,9 @@
 //     and lifts, and the descendants named ArmL, ArmR, LegL and LegR swing about x around
 //     their top end (the top of their own mesh when they carry one, else their origin);
 //   - material slot 0 colours the mesh, slot 1 tints its middle band (kBandLow..kBandHigh
-//     of the unit mesh's height), as a runner's flag band;
+//     of the unit mesh's height), as a runner's flag band; a slot's mainTexture, when the
+//     sprite atlas has it, paints that surface instead of its colour (the band wraps the
+//     picture once around, upright); the colour's alpha still applies;
 //   - particle systems as camera-facing billboards, sprite renderers as quads;
 //   - for each enabled camera by depth: the meshes its culling mask takes, culled against its
 //     view (widened by the curved-world bend), opaque ones batched by mesh, transparent ones
@@ -58,7 +60,7 @@ public:
 private:
     struct MeshItem {
         glm::mat4 model;
-        glm::vec4 color, band;
+        glm::vec4 color, band, mainTexture, bandTexture;
         glm::vec3 centre;
         float radius;
         int mesh;
@@ -90,6 +92,7 @@ private:
     const glm::mat4& WorldOf(const Engine::GameObject* go);
 
     MeshLibrary m_meshes;
+    glm::vec4 TextureRect(const Engine::Material* m) const;
     const SpriteAtlas& m_sprites = SpriteAtlas::Shared();
     GlyphAtlas m_glyphs;
 

@@ -13,14 +13,18 @@
 
 namespace Desktop {
 
-// One mesh drawn once: 8 vec4s per instance.
+// One mesh drawn once: 10 vec4s per instance.
 struct MeshInstance {
     glm::vec4 row0, row1, row2;          // the affine model matrix, by rows
     glm::vec4 normal0, normal1, normal2; // the normal matrix, by rows; normal0.w = 1 lit, 0 unlit
     glm::vec4 color;                     // slot 0
     glm::vec4 band;                      // slot 1, tinting the middle band; alpha 0: none
+    // Sprite atlas rectangles of the slots' textures as (u, v) at the picture's bottom-left
+    // and top-right; zero width: no texture.
+    glm::vec4 mainTexture, bandTexture;
 };
-static_assert(sizeof(MeshInstance) == 8 * 16);
+static_assert(sizeof(MeshInstance) == 10 * 16);
+constexpr int kInstanceVectors = 10;
 
 struct MeshBatch {
     int mesh = -1;

@@ -27,6 +27,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iRow0;
 layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
@@ -35,6 +36,8 @@ layout(location = 7) in vec4 iNormal1;
 layout(location = 8) in vec4 iNormal2;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iBand;
+layout(location = 11) in vec4 iMainTexture;
+layout(location = 12) in vec4 iBandTexture;
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec4 uBend; // xyz offset in view space, w = 1 / distance
@@ -44,6 +47,9 @@ out vec4 vBand;
 out float vLocalY;
 out float vDepth;
 out float vLit;
+out vec2 vUv;
+out vec4 vMainTexture;
+out vec4 vBandTexture;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec4 view = uView * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
@@ -56,6 +62,9 @@ void main() {
     vBand = iBand;
     vLocalY = aPos.y;
     vLit = iNormal0.w;
+    vUv = aUv;
+    vMainTexture = iMainTexture;
+    vBandTexture = iBandTexture;
 }
 )";
 
@@ -66,6 +75,10 @@ in vec4 vBand;
 in float vLocalY;
 in float vDepth;
 in float vLit;
+in vec2 vUv;
+in vec4 vMainTexture;
+in vec4 vBandTexture;
+uniform sampler2D uSprites;
 uniform vec3 uSunDir;
 uniform vec4 uSunColor;
 uniform vec4 uAmbient;
@@ -75,7 +88,18 @@ uniform vec4 uBandRange;
 out vec4 outColor;
 void main() {
     vec4 c = vColor;
-    if (vBand.a > 0.0 && vLocalY >= uBandRange.x && vLocalY <= uBandRange.y) c.rgb = mix(c.rgb, vBand.rgb, vBand.a);
+    if (vMainTexture.z > vMainTexture.x) {
+        vec4 t = texture(uSprites, mix(vMainTexture.xy, vMainTexture.zw, vUv));
+        c = vec4(t.rgb, c.a * t.a);
+    }
+    if (vBand.a > 0.0 && vLocalY >= uBandRange.x && vLocalY <= uBandRange.y) {
+        vec3 band = vBand.rgb;
+        if (vBandTexture.z > vBandTexture.x) {
+            float across = (vLocalY - uBandRange.x) / (uBandRange.y - uBandRange.x);
+            band = texture(uSprites, mix(vBandTexture.xy, vBandTexture.zw, vec2(fract(vUv.x), across))).rgb;
+        }
+        c.rgb = mix(c.rgb, band, vBand.a);
+    }
     vec3 rgb = c.rgb;
     if (vLit > 0.5) {
         vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
@@ -187,7 +211,7 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
 }
 
 struct MeshUniforms {
-    GLint view, proj, bend, sunDir, sunColor, ambient, fog, fogColor, bandRange;
+    GLint view, proj, bend, sunDir, sunColor, ambient, fog, fogColor, bandRange, sprites;
 };
 struct QuadUniforms {
     GLint view, proj, bend, fog, fogColor, sprites, glyphs;
@@ -257,7 +281,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
     auto u = [](GLuint p, const char* name) { return gl.GetUniformLocation(p, name); };
     mu = {u(meshProgram, "uView"),   u(meshProgram, "uProj"),     u(meshProgram, "uBend"),
           u(meshProgram, "uSunDir"), u(meshProgram, "uSunColor"), u(meshProgram, "uAmbient"),
-          u(meshProgram, "uFog"),    u(meshProgram, "uFogColor"), u(meshProgram, "uBandRange")};
+          u(meshProgram, "uFog"),    u(meshProgram, "uFogColor"), u(meshProgram, "uBandRange"),
+          u(meshProgram, "uSprites")};
     qu = {u(quadProgram, "uView"),  u(quadProgram, "uProj"),     u(quadProgram, "uBend"),
           u(quadProgram, "uFog"),   u(quadProgram, "uFogColor"), u(quadProgram, "uSprites"),
           u(quadProgram, "uGlyphs")};
@@ -328,7 +353,10 @@ void GlRenderer::Impl::UploadMeshes() {
         gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                       static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
                       GL_STATIC_DRAW);
-        for (GLuint a = 3; a <= 10; ++a) {
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        for (GLuint a = 3; a < 3 + kInstanceVectors; ++a) {
             gl.EnableVertexAttribArray(a);
             gl.VertexAttribDivisor(a, 1);
         }
@@ -363,6 +391,7 @@ void GlRenderer::Impl::DrawMeshes(const CameraPass& pass, uint32_t instanceBase)
     gl.Uniform4fv(mu.fogColor, 1, glm::value_ptr(pass.fogColor));
     const glm::vec4 band(kBandLow, kBandHigh, 0.0f, 0.0f);
     gl.Uniform4fv(mu.bandRange, 1, glm::value_ptr(band));
+    gl.Uniform1i(mu.sprites, 0);
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -391,7 +420,7 @@ void GlRenderer::Impl::DrawMeshes(const CameraPass& pass, uint32_t instanceBase)
         gl.BindVertexArray(g.vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t base = static_cast<size_t>(instanceBase + b.first) * sizeof(MeshInstance);
-        for (GLuint k = 0; k < 8; ++k)
+        for (GLuint k = 0; k < kInstanceVectors; ++k)
             gl.VertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                                    reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
         gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,

@@ -153,23 +153,20 @@ vec4 PaintParticle(vec2 p, int) {
     return {1.0f, 1.0f, 1.0f, (1.0f - r) * (1.0f - r)};
 }
 
-vec4 PaintFlag(vec2 p, int variant) {
-    const FlagColours f = FlagFor(variant);
-    const float t = f.vertical ? p.x : 1.0f - p.y;
-    return f.stripes[std::clamp(static_cast<int>(t * 3.0f), 0, 2)];
-}
+// Three stripes, top to bottom or left to right.
+struct FlagColours {
+    vec4 stripes[3];
+    bool vertical = false;
+};
 
-} // namespace
-
-FlagColours FlagFor(int index) {
+FlagColours MadeUpFlag(int index) {
     static const vec4 palette[] = {
         Rgb(0.85f, 0.1f, 0.15f), Rgb(1.0f, 1.0f, 1.0f),    Rgb(0.0f, 0.3f, 0.65f), Rgb(0.0f, 0.55f, 0.3f),
         Rgb(1.0f, 0.8f, 0.0f),   Rgb(0.05f, 0.05f, 0.05f), Rgb(1.0f, 0.5f, 0.0f),  Rgb(0.35f, 0.7f, 0.95f),
     };
-    // Flag i is combination (37 i mod 784) of orientation, first colour and two colours that
-    // differ from their neighbour stripe: 37 is prime to 784, so the flags never repeat.
-    const int i = ((index % SpriteAtlas::kFlagCount) + SpriteAtlas::kFlagCount) % SpriteAtlas::kFlagCount;
-    int j = (i * 37) % 784;
+    // Combination (37 i mod 784) of orientation, first colour and two colours that differ
+    // from their neighbour stripe: 37 is prime to 784, so no two flags repeat.
+    int j = (index * 37) % 784;
     FlagColours f;
     f.vertical = j % 2 == 1;
     j /= 2;
@@ -183,6 +180,48 @@ FlagColours FlagFor(int index) {
     f.stripes[2] = palette[c];
     return f;
 }
+
+vec4 PaintFlag(vec2 p, int variant) {
+    // Flags are 3:2; `q` measures in flag heights from the centre, so round things stay round.
+    const vec2 q((p.x - 0.5f) * 1.5f, p.y - 0.5f);
+    switch (variant) {
+    case 0: { // United States: thirteen stripes and the canton
+        if (p.x < 0.4f && p.y > 6.0f / 13.0f) return Rgb(0.24f, 0.23f, 0.43f);
+        return static_cast<int>((1.0f - p.y) * 13.0f) % 2 == 0 ? Rgb(0.7f, 0.13f, 0.2f) : kWhite;
+    }
+    case 1: // France
+        return p.x < 1.0f / 3.0f ? Rgb(0.0f, 0.33f, 0.64f)
+                                 : (p.x < 2.0f / 3.0f ? kWhite : Rgb(0.94f, 0.25f, 0.21f));
+    case 2: // Japan
+        return glm::length(q) < 0.3f ? Rgb(0.74f, 0.0f, 0.18f) : kWhite;
+    case 3: // Germany
+        return p.y > 2.0f / 3.0f ? Rgb(0.05f, 0.05f, 0.05f)
+                                 : (p.y > 1.0f / 3.0f ? Rgb(0.87f, 0.0f, 0.0f) : Rgb(1.0f, 0.81f, 0.0f));
+    case 4: // Sweden
+        return (std::fabs(p.x - 0.375f) < 0.0625f || std::fabs(p.y - 0.5f) < 0.1f) ? Rgb(1.0f, 0.8f, 0.0f)
+                                                                                   : Rgb(0.0f, 0.42f, 0.65f);
+    case 5: { // Vietnam
+        vec2 pts[10];
+        for (int i = 0; i < 10; ++i) {
+            const float a = 1.5707963f + static_cast<float>(i) * 0.6283185f;
+            pts[i] = (i % 2 == 0 ? 0.3f : 0.12f) * vec2(std::cos(a), std::sin(a));
+        }
+        return InPolygon(q, pts, 10) ? Rgb(1.0f, 0.8f, 0.0f) : Rgb(0.85f, 0.15f, 0.11f);
+    }
+    case 6: // Switzerland
+        return ((std::fabs(q.x) < 0.07f && std::fabs(q.y) < 0.25f) ||
+                (std::fabs(q.y) < 0.07f && std::fabs(q.x) < 0.25f))
+                   ? kWhite
+                   : Rgb(1.0f, 0.0f, 0.0f);
+    default: {
+        const FlagColours f = MadeUpFlag(variant);
+        const float t = f.vertical ? p.x : 1.0f - p.y;
+        return f.stripes[std::clamp(static_cast<int>(t * 3.0f), 0, 2)];
+    }
+    }
+}
+
+} // namespace
 
 SpriteAtlas::SpriteAtlas() : m_pixels(static_cast<size_t>(kSize) * kSize * 4, 0) {
     Add("ui_white", 8, 8, PaintWhite);
@@ -204,7 +243,10 @@ SpriteAtlas::SpriteAtlas() : m_pixels(static_cast<size_t>(kSize) * kSize * 4, 0)
     Add("ui_lock", 96, 96, PaintLock);
     Add("particle", 64, 64, PaintParticle);
     for (int i = 0; i < kFlagCount; ++i)
-        Add("flag_" + std::to_string(i), 30, 20, PaintFlag, i);
+        Add("flag_" + std::to_string(i), 48, 32, PaintFlag, i);
+    const char* countries[] = {"us", "fr", "jp", "de", "se", "vn", "ch"};
+    for (int i = 0; i < 7; ++i)
+        m_cells[std::string("flag_") + countries[i]] = m_cells.at("flag_" + std::to_string(i));
     m_cells["icons_0"] = m_cells.at("ui_coin");
     m_cells["icons_1"] = m_cells.at("ui_gem");
     m_cells["icons_2"] = m_cells.at("ui_cash");

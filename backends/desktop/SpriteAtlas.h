@@ -9,6 +9,10 @@
 // flag_<kFlagCount - 1>, and the inline text sprites icons_0 (coin), icons_1 (gem),
 // icons_2 (cash), icons_3 (key). A name the atlas does not know draws as ui_white.
 //
+// Flags 0 to 6 are the game's countries in its own order: the United States, France,
+// Japan, Germany, Sweden, Vietnam and Switzerland (also named flag_us, flag_fr, flag_jp,
+// flag_de, flag_se, flag_vn, flag_ch); the others are made-up three-stripe flags.
+//
 // Panel and button shapes have a border: they are drawn nine-sliced, so their corners stay
 // round at any size.
 #include <cstdint>
@@ -32,7 +36,7 @@ struct SpriteCell {
 
 class SpriteAtlas {
 public:
-    static constexpr int kSize = 512;
+    static constexpr int kSize = 1024;
     static constexpr int kFlagCount = 32;
 
     SpriteAtlas();
@@ -60,12 +64,5 @@ private:
     int m_penX = 0, m_penY = 0, m_rowHeight = 0;
     mutable std::unordered_map<std::string, bool> m_reported;
 };
-
-// Flag colours: three stripes of flag `index` (modulo the count), top to bottom or left to right.
-struct FlagColours {
-    glm::vec4 stripes[3];
-    bool vertical = false;
-};
-FlagColours FlagFor(int index);
 
 } // namespace Desktop

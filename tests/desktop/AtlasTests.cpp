@@ -2,6 +2,7 @@
 #include "backends/desktop/SpriteAtlas.h"
 #include "platform/ui/Font.h"
 
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -44,18 +45,45 @@ TEST(SpriteAtlas, PaintsEveryNamedPicture) {
     EXPECT_EQ(atlas.Find("ui_coin").border, glm::vec4(0.0f));
 }
 
-TEST(SpriteAtlas, FlagsAreAllDifferentWithDistinctNeighbourStripes) {
+TEST(SpriteAtlas, FlagsAreAllDifferentAndTheCountriesLookLikeThemselves) {
+    const SpriteAtlas& atlas = SpriteAtlas::Shared();
+    auto colour = [&](const char* name, float u, float v) {
+        const SpriteCell& cell = atlas.Find(name);
+        const float x = cell.uv.x + u * (cell.uv.z - cell.uv.x), y = cell.uv.y + v * (cell.uv.w - cell.uv.y);
+        return glm::vec3(atlas.PixelAt(static_cast<int>(x * SpriteAtlas::kSize),
+                                       static_cast<int>(y * SpriteAtlas::kSize)));
+    };
     std::set<std::string> seen;
     for (int i = 0; i < SpriteAtlas::kFlagCount; ++i) {
-        const FlagColours f = FlagFor(i);
-        EXPECT_NE(f.stripes[0], f.stripes[1]) << i;
-        EXPECT_NE(f.stripes[1], f.stripes[2]) << i;
-        std::string key = f.vertical ? "v" : "h";
-        for (const glm::vec4& s : f.stripes)
-            key += std::to_string(s.x) + std::to_string(s.y) + std::to_string(s.z);
-        EXPECT_TRUE(seen.insert(key).second) << "flag " << i << " repeats another";
+        const std::string name = "flag_" + std::to_string(i);
+        std::string signature;
+        for (float v : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+            for (float u : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+                const glm::vec3 c = colour(name.c_str(), u, v);
+                signature += std::to_string(static_cast<int>(c.x * 8)) +
+                             std::to_string(static_cast<int>(c.y * 8)) +
+                             std::to_string(static_cast<int>(c.z * 8));
+            }
+        EXPECT_TRUE(seen.insert(signature).second) << name << " looks like another flag";
     }
-    EXPECT_EQ(FlagFor(-1).stripes[0], FlagFor(SpriteAtlas::kFlagCount - 1).stripes[0]);
+    struct Spot {
+        const char* flag;
+        float u, v; // v from the top
+        glm::vec3 colour;
+    };
+    const glm::vec3 white(1.0f), red(0.74f, 0.0f, 0.18f);
+    for (const Spot s :
+         {Spot{"flag_jp", 0.5f, 0.5f, red}, Spot{"flag_jp", 0.05f, 0.05f, white},
+          Spot{"flag_fr", 0.1f, 0.5f, {0.0f, 0.33f, 0.64f}}, Spot{"flag_fr", 0.5f, 0.5f, white},
+          Spot{"flag_de", 0.5f, 0.1f, {0.05f, 0.05f, 0.05f}},
+          Spot{"flag_de", 0.5f, 0.9f, {1.0f, 0.81f, 0.0f}}, Spot{"flag_ch", 0.5f, 0.5f, white},
+          Spot{"flag_ch", 0.1f, 0.1f, {1.0f, 0.0f, 0.0f}}}) {
+        const glm::vec3 c = colour(s.flag, s.u, s.v);
+        EXPECT_NEAR(c.x, s.colour.x, 0.02f) << s.flag;
+        EXPECT_NEAR(c.y, s.colour.y, 0.02f) << s.flag;
+        EXPECT_NEAR(c.z, s.colour.z, 0.02f) << s.flag;
+    }
+    EXPECT_EQ(atlas.Find("flag_2").uv, atlas.Find("flag_jp").uv);
 }
 
 TEST(GlyphAtlas, BakesEachGlyphOnceAsADistanceField) {

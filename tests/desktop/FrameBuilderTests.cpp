@@ -191,9 +191,11 @@ TEST_F(Frames, RunnersArePosedByTheirAnimator) {
     MeshRenderer* body =
         Mesh("Body", PrimitiveMesh::Capsule, {0, 1.2f, 0}, runner->transform(), {1, 0, 0, 1});
     body->materials.push_back(MakeMaterial("Flag", {0, 0, 1, 1}));
+    body->materials.back()->mainTexture = "flag_2";
     MeshRenderer* legL = Mesh("LegL", PrimitiveMesh::Box, {-0.15f, 0.4f, 0}, runner->transform());
     MeshRenderer* legR = Mesh("LegR", PrimitiveMesh::Box, {0.15f, 0.4f, 0}, runner->transform());
     legL->size = legR->size = {0.15f, 0.8f, 0.15f};
+    legL->material()->mainTexture = "no_such_texture";
     // A quarter into the run cycle the left leg is forward and the right one back.
     animator->Play("RUN", 0, 0.25f);
     const Pose pose = animator->pose();
@@ -221,6 +223,11 @@ TEST_F(Frames, RunnersArePosedByTheirAnimator) {
     EXPECT_GT(Apply(torso, {0, 0.5f, 0}).z, Apply(torso, {0, -0.5f, 0}).z);
     EXPECT_EQ(torso.band, glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(torso.color, glm::vec4(1, 0, 0, 1));
+    // The band shows its flag from the atlas, upright; an unknown texture is none.
+    const glm::vec4 jp = renderer->builder().sprites().Find("flag_jp").uv;
+    EXPECT_EQ(torso.bandTexture, glm::vec4(jp.x, jp.w, jp.z, jp.y));
+    EXPECT_EQ(torso.mainTexture, glm::vec4(0.0f));
+    EXPECT_EQ(left.mainTexture, glm::vec4(0.0f));
 }
 
 TEST_F(Frames, ParticlesFaceTheCamera) {

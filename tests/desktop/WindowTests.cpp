@@ -187,6 +187,12 @@ TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
         const char* name;
         std::function<void()> setup;
         glm::vec4 centre;
+        float probeY = 0.5f; // where to look, as a fraction of the height from the top
+    };
+    auto flagQuad = [] {
+        MeshRenderer* flag =
+            MakeMesh(PrimitiveMesh::Quad, {0.0f, 1.0f, 0.0f}, glm::vec4(1.0f), {3.0f, 2.0f, 1.0f});
+        flag->material()->mainTexture = "flag_de";
     };
     const Case cases[] = {
         {"quad_facing_camera",
@@ -218,6 +224,10 @@ TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
              MakeMesh(PrimitiveMesh::Sphere, {0.0f, 1.0f, 0.0f}, kRed);
          },
          kFog},
+        // A textured quad shows its picture the right way up: black over red over gold.
+        {"flag_top", flagQuad, {0.05f, 0.05f, 0.05f, 1.0f}, 0.4f},
+        {"flag_middle", flagQuad, {0.87f, 0.0f, 0.0f, 1.0f}},
+        {"flag_bottom", flagQuad, {1.0f, 0.81f, 0.0f, 1.0f}, 0.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,8 +237,8 @@ TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
         });
         QZ_SKIP_WITHOUT_DISPLAY(shot);
         ASSERT_EQ(shot.report.result, Desktop::LoopResult::Ok) << shot.report.detail;
-        EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), c.centre))
-            << Describe(shot.At(kWidth / 2, kHeight / 2));
+        const glm::vec3 seen = shot.At(kWidth / 2, static_cast<int>(c.probeY * kHeight));
+        EXPECT_TRUE(Near(seen, c.centre)) << Describe(seen);
     }
 }
 
