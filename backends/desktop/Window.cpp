@@ -18,7 +18,9 @@ void OnGlfwError(int, const char* description) {
     g_lastGlfwError = description ? description : "unknown";
 }
 
-Engine::KeyCode MapKey(int key) {
+} // namespace
+
+Engine::KeyCode Window::KeyFor(int key) {
     using K = Engine::KeyCode;
     switch (key) {
     case GLFW_KEY_LEFT:
@@ -54,6 +56,8 @@ Engine::KeyCode MapKey(int key) {
         return K::None;
     }
 }
+
+namespace {
 
 std::string Utf8(unsigned int cp) {
     std::string s;
@@ -132,7 +136,7 @@ struct Window::Impl {
             if (key == GLFW_KEY_BACKSPACE) self->input->QueueText("\b");
             if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) self->input->QueueText("\n");
         }
-        const Engine::KeyCode k = MapKey(key);
+        const Engine::KeyCode k = KeyFor(key);
         if (k == Engine::KeyCode::None || action == GLFW_REPEAT) return;
         self->input->QueueKey(k, action == GLFW_PRESS);
     }

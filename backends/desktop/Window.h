@@ -4,13 +4,10 @@
 // button, keys, typed text) and keeps Engine::Screen at the framebuffer's size. F11
 // switches full screen. One window at a time.
 #include "backends/desktop/GlApi.h"
+#include "platform/input/Input.h"
 
 #include <memory>
 #include <string>
-
-namespace Engine {
-class InputSystem;
-}
 
 namespace Desktop {
 
@@ -47,6 +44,8 @@ public:
     int framebufferHeight() const;
     GlFlavour flavour() const;
 
+    // The engine's key for a GLFW key code (KeyCode::None for keys the game does not use).
+    static Engine::KeyCode KeyFor(int glfwKey);
     // Window coordinates (top-left origin) to engine screen pixels (bottom-left origin).
     static void WindowToScreen(double x, double y, int windowW, int windowH, int framebufferW,
                                int framebufferH, float& outX, float& outY);

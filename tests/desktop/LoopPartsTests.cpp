@@ -79,3 +79,17 @@ TEST(NoDisplay, TheWindowModeSaysSoAndPointsToTheHeadlessGame) {
     EXPECT_NE(said.find("no display"), std::string::npos) << said;
     EXPECT_NE(said.find("quizzaroo --headless --autoplay"), std::string::npos) << said;
 }
+
+TEST(PointerMapping, TheGamesKeysComeThrough) {
+    using K = Engine::KeyCode;
+    struct Case {
+        int glfw;
+        K key;
+    };
+    // GLFW's key codes are printable ASCII for letters and space, 256+ for the others.
+    const Case cases[] = {{65, K::A},          {68, K::D},       {32, K::Space},  {256, K::Escape},
+                          {257, K::Return},    {335, K::Return}, {262, K::Right}, {263, K::Left},
+                          {259, K::Backspace}, {300, K::F11},    {66, K::None},   {-1, K::None}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Window::KeyFor(c.glfw), c.key) << c.glfw;
+}

@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
@@ -18,12 +19,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <chrono>
 #include <cmath>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Engine;
 
@@ -250,4 +253,33 @@ TEST(Display, AScreenshotThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(shot.report.detail.find("/nonexistent-folder/shot.png"), std::string::npos)
         << shot.report.detail;
     EXPECT_EQ(shot.report.frames, 3u);
+}
+
+TEST(Display, F11SwitchesFullScreenAndBack) {
+    Desktop::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    Desktop::WindowError error = Desktop::WindowError::None;
+    std::string reason;
+    auto window = Desktop::Window::Open(options, &error, &reason);
+    if (!window && error == Desktop::WindowError::NoDisplay) GTEST_SKIP() << "no display: " << reason;
+    ASSERT_TRUE(window) << reason;
+    EXPECT_EQ(Screen::width(), kWidth);
+    // The display answers in its own time; the game sees the size once the events arrive.
+    auto settle = [&](auto done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            window->PollEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    window->ToggleFullscreen();
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_TRUE(settle([] { return Screen::height() > kHeight; }))
+        << Screen::width() << "x" << Screen::height();
+    EXPECT_EQ(Screen::height(), window->framebufferHeight());
+    window->ToggleFullscreen();
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_TRUE(settle([] { return Screen::width() == kWidth && Screen::height() == kHeight; }))
+        << Screen::width() << "x" << Screen::height();
 }
