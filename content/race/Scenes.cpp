@@ -5,6 +5,7 @@
 #include "content/race/Runners.h"
 #include "content/ui/UIRoot.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -50,7 +51,10 @@ void BuildGameManager() {
     gm->m_rsManager = rs;
     GameObject* audio = GameObject::Create("Audio", go->transform());
     audio->transform()->SetParent(nullptr);
-    audio->AddComponent<QVAudioManager>();
+    auto* sound = audio->AddComponent<QVAudioManager>();
+    // The effects the game synthesises at start-up; a little variance keeps repeats lively.
+    for (const Engine::AudioClipPtr& clip : Engine::SoundBank::All())
+        sound->sounds.push_back({clip->name, clip, 1.0f, 0.1f, 1.0f, 0.06f});
     Engine::Object::DontDestroyOnLoad(go);
 }
 
