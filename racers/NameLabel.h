@@ -1,12 +1,18 @@
 #pragma once
-// The name bar over a runner's head. The renderer draws the text facing the camera.
+// The name bar over a runner's head: the name, and the label that draws it in the world.
 #include "platform/runtime/Behaviour.h"
 
 #include <string>
 
+namespace Engine {
+class TextBase;
+}
+
 class NameLabel : public Engine::Behaviour {
 public:
-    void SetText(const std::string& text) { m_text = text; }
+    Engine::Ref<Engine::TextBase> m_label; // optional: the world-space text showing the name
+
+    void SetText(const std::string& text);
     const std::string& GetText() const { return m_text; }
 
 private:
