@@ -91,7 +91,8 @@ bool Player::ComputeWaiting() {
     TUTHandler* tut = Tut();
     QuestionGate* q = m_currQuestion.Get();
     bool w = false;
-    if (IsNormalRun() && m_touchControl.IsHold() && !m_isHoldToSprint && UserData::IsTUTHoldShown()) {
+    if (IsNormalRun() && (m_touchControl.IsHold() || m_touchControl.IsKeyHold()) && !m_isHoldToSprint &&
+        UserData::IsTUTHoldShown()) {
         const bool holdHintTooFresh = m_isTUTLevel && tut && tut->IsShowing() && tut->GetTimeSinceShow() < 1.25f;
         if (!holdHintTooFresh) {
             m_isHoldToSprint = true;
@@ -111,7 +112,8 @@ bool Player::ComputeWaiting() {
             accepted = !m_answerGate;
         }
         if (accepted) {
-            const TouchControl::Dir dir = m_touchControl.GetSwipeDir();
+            TouchControl::Dir dir = m_touchControl.GetSwipeDir();
+            if (dir == TouchControl::Dir::Invalid) dir = m_touchControl.GetKeyDir();
             if (dir != TouchControl::Dir::Invalid) {
                 if (dir != m_answerDir) {
                     m_answerDir = dir;
@@ -158,7 +160,7 @@ void Player::OnUpdate() {
     }
 
     float target;
-    if (m_touchControl.IsTouched()) {
+    if (m_touchControl.IsTouched() || m_touchControl.IsKeyHold()) {
         target = m_isHoldToSprint ? (m_isTUTLevel ? 1.2f : 1.0f) : (m_isTUTLevel ? 0.35f : 0.0f);
     } else {
         m_isHoldToSprint = false;

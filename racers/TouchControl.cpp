@@ -37,6 +37,17 @@ bool TouchControl::IsHold() const {
 
 bool TouchControl::IsTwoFingerTouched() const { return IsTouched() && Engine::Input::touchCount() > 1; }
 
+TouchControl::Dir TouchControl::GetKeyDir() const {
+    using Engine::Input;
+    using Engine::KeyCode;
+    if (!m_actived) return Dir::Invalid;
+    if (Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::A)) return Dir::Left;
+    if (Input::GetKeyDown(KeyCode::Right) || Input::GetKeyDown(KeyCode::D)) return Dir::Right;
+    return Dir::Invalid;
+}
+
+bool TouchControl::IsKeyHold() const { return m_actived && Engine::Input::GetKey(Engine::KeyCode::Space); }
+
 float TouchControl::GetTimeSinceTouch() const {
     return m_touchTime < 0.0f ? 1000000.0f : Engine::Time::time() - m_touchTime;
 }

@@ -32,4 +32,9 @@ public:
     Dir GetSwipeDir() const { return IsTouched() ? m_dir : Dir::Invalid; }
     bool IsTwoFingerTouched() const;
     float GetTimeSinceTouch() const;
+
+    // The keyboard stands in for the finger on a desktop: Left/A and Right/D pick a side, a
+    // held Space sprints. Both only while the control is active.
+    Dir GetKeyDir() const;
+    bool IsKeyHold() const;
 };

@@ -157,3 +157,25 @@ TEST_F(RaceFixture, WithoutAnyQuestionTheRaceDoesNotStart) {
     EXPECT_TRUE(Lm()->m_noQuestions);
     EXPECT_TRUE(log.Contains("No questions"));
 }
+
+TEST_F(RaceFixture, KeysAnswerAndSpaceSprintsOnADesktop) {
+    Boot(10);
+    StartRace();
+    ASSERT_TRUE(ApproachGate(20.0f));
+    QuestionGate* gate = P()->GetCurrQuestion();
+    auto* in = Engine::InputSystem::Current();
+    const Engine::KeyCode key = gate->IsLeftCorrect() ? Engine::KeyCode::Left : Engine::KeyCode::D;
+    in->QueueKey(key, true);
+    Frames(1);
+    in->QueueKey(key, false);
+    Frames(1);
+    EXPECT_TRUE(P()->IsAnswerCorrect());
+    ASSERT_TRUE(RunUntil([&] { return P()->GetCurrQuestion() != gate; }, 10.0f));
+    in->QueueKey(Engine::KeyCode::Space, true);
+    Frames(40);
+    EXPECT_TRUE(P()->m_isHoldToSprint);
+    EXPECT_GT(P()->m_sprintSpeed, 0.5f);
+    in->QueueKey(Engine::KeyCode::Space, false);
+    Frames(40);
+    EXPECT_LT(P()->m_sprintSpeed, 0.1f);
+}
