@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
+#include "platform/ui/Text.h"
 #include "questions/AnswerGateBehaviour.h"
 
 void AnswerGate::Awake() {
@@ -33,4 +34,8 @@ float AnswerGate::GetRandomXGate() const {
 
 void AnswerGate::HideLook() {
     if (m_behaviour) m_behaviour->HideLook();
+}
+
+void AnswerGate::SetLabel(const std::string& text) {
+    if (m_label) m_label->SetText(text);
 }

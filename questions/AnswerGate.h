@@ -3,9 +3,12 @@
 // through; the wrong side's is a wall they crash into.
 #include "platform/runtime/Behaviour.h"
 
+#include <string>
+
 namespace Engine {
 class Collider;
-}
+class TextBase;
+} // namespace Engine
 class AnswerGateBehaviour;
 
 class AnswerGate : public Engine::Behaviour {
@@ -14,6 +17,7 @@ public:
     Engine::Ref<Engine::Collider> m_collider;
     bool m_isCorrect = false;
     bool m_isOpened = false;
+    Engine::Ref<Engine::TextBase> m_label; // the answer painted on this side, when the gate has one
 
     void Awake() override;
     void SetUp(bool isCorrect);
@@ -23,4 +27,5 @@ public:
     float GetXPos() const;
     float GetRandomXGate() const;
     void HideLook();
+    void SetLabel(const std::string& text);
 };

@@ -17,6 +17,17 @@ void QuestionGate::SetTrivia(const Trivia* trivia) {
     const float v = Engine::Random::Range(0.0f, 1.0f);
     if (m_leftGate) m_leftGate->SetUp(v <= 0.5f);
     if (m_rightGate) m_rightGate->SetUp(v > 0.5f);
+    // Each side shows its own answer to the runners.
+    const std::string& right = m_trivia.GetCorrectAnswer();
+    const std::string wrong = m_trivia.m_answerList->size() > 1 ? (*m_trivia.m_answerList)[1] : std::string();
+    if (m_leftGate) m_leftGate->SetLabel(v <= 0.5f ? right : wrong);
+    if (m_rightGate) m_rightGate->SetLabel(v <= 0.5f ? wrong : right);
+}
+
+void QuestionGate::ResetTrivia() {
+    m_trivia.ResetMe();
+    if (m_leftGate) m_leftGate->SetLabel("");
+    if (m_rightGate) m_rightGate->SetLabel("");
 }
 
 bool QuestionGate::IsLeftCorrect() const { return m_leftGate && m_leftGate->m_isCorrect; }

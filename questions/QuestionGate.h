@@ -19,7 +19,7 @@ public:
 
     // Copies the question and picks the right side anew (left for a draw up to 0.5).
     void SetTrivia(const Trivia* trivia);
-    void ResetTrivia() { m_trivia.ResetMe(); }
+    void ResetTrivia();
     const Trivia& GetTrivia() const { return m_trivia; }
 
     AnswerGate* GetCorrectGate() const;
