@@ -16,6 +16,8 @@
 #include "questions/Brick.h"
 #include "questions/QuestionGate.h"
 
+#include <utility>
+
 namespace Content {
 namespace {
 
@@ -159,6 +161,14 @@ Engine::Template Gate(const char* name, QuestionGate::Type type, Look left, Look
         for (float x : {-kSideX * 2.0f + 0.1f, 0.0f, kSideX * 2.0f - 0.1f})
             MeshPart(root.transform(), "Post", PrimitiveMesh::Box, pal.wallEdge, {x, kWallHeight / 2, 0.0f}, {0.3f, kWallHeight + 0.4f, 0.7f});
         MeshPart(root.transform(), "Banner", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.8f, 0.0f}, {kSideX * 4.0f, 0.9f, 0.3f});
+        // Landing slabs: a runner coming down from its jump before the gate, or from the jump
+        // after a crash, lands as it reaches the next piece of ground.
+        for (auto [z, length] : {std::pair{-1.25f, 3.5f}, std::pair{4.5f, 7.0f}}) {
+            GameObject* slab = GameObject::Create("Landing", root.transform());
+            slab->SetLayer(LAYER_GROUND);
+            slab->transform()->SetLocalPosition({0.0f, -0.5f, z});
+            slab->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 1.0f, length));
+        }
     });
 }
 

@@ -33,18 +33,14 @@ Engine::MaterialPtr BackgroundMaterial() {
 
 void BuildTrack(Engine::Transform* level, LevelMode mode) {
     const Palette& pal = Materials();
-    // The ground is laid in short tiles: a runner coming down from a jump lands when it
-    // touches the next tile, as it would on any new piece of ground.
-    constexpr float kTile = 16.0f, kStart = -120.0f, kEnd = 2280.0f;
+    // One ground body under the whole run; each gate brings two landing slabs of its own.
+    constexpr float kStart = -120.0f, kEnd = 2280.0f;
     GameObject* ground = GameObject::Create("Ground", level);
-    for (float z = kStart; z < kEnd; z += kTile) {
-        GameObject* tile = GameObject::Create("Tile", ground->transform());
-        tile->SetLayer(LAYER_GROUND);
-        tile->transform()->SetLocalPosition({0.0f, -0.5f, z + kTile * 0.5f});
-        tile->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 1.0f, kTile));
-    }
+    ground->SetLayer(LAYER_GROUND);
+    ground->transform()->SetLocalPosition({0.0f, -0.5f, (kStart + kEnd) * 0.5f});
+    ground->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 1.0f, kEnd - kStart));
     GameObject* look = GameObject::Create("Surface", ground->transform());
-    look->transform()->SetLocalPosition({0.0f, -0.5f, (kStart + kEnd) * 0.5f});
+    look->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
     look->AddComponent<MeshRenderer>(PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.water : pal.track)->size =
         {11.0f, 1.0f, kEnd - kStart};
     // Low walls keep runners on the track.
