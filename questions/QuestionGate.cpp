@@ -2,6 +2,7 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
+#include "platform/ui/Text.h"
 #include "questions/AnswerGate.h"
 
 void QuestionGate::SetTrivia(const Trivia* trivia) {
@@ -22,6 +23,11 @@ void QuestionGate::SetTrivia(const Trivia* trivia) {
     const std::string wrong = m_trivia.m_answerList->size() > 1 ? (*m_trivia.m_answerList)[1] : std::string();
     if (m_leftGate) m_leftGate->SetLabel(v <= 0.5f ? right : wrong);
     if (m_rightGate) m_rightGate->SetLabel(v <= 0.5f ? wrong : right);
+}
+
+void QuestionGate::ShowAnswers(bool show) {
+    for (AnswerGate* g : {m_leftGate.Get(), m_rightGate.Get()})
+        if (g && g->m_label) g->m_label->gameObject()->SetActive(show);
 }
 
 void QuestionGate::ResetTrivia() {

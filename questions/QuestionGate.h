@@ -20,6 +20,8 @@ public:
     // Copies the question and picks the right side anew (left for a draw up to 0.5).
     void SetTrivia(const Trivia* trivia);
     void ResetTrivia();
+    // Shows or hides the answers painted over the two sides.
+    void ShowAnswers(bool show);
     const Trivia& GetTrivia() const { return m_trivia; }
 
     AnswerGate* GetCorrectGate() const;

@@ -41,6 +41,9 @@ void SpecialQuestionAnimGate::Update() {
 }
 
 void SpecialQuestionAnimGate::SetCurrGate(QuestionGate* questionGate, int coins) {
+    // The level's gates stand on one spot: only the one being asked shows its answers.
+    if (QuestionGate* old = m_currGate.Get(); old && old != questionGate) old->ShowAnswers(false);
+    if (questionGate) questionGate->ShowAnswers(true);
     m_currGate = questionGate;
     m_timer = 0.0f;
     m_isTimeOut = false;

@@ -13,6 +13,8 @@ public:
     Engine::Ref<Engine::TextBase> m_label; // optional: the world-space text showing the name
 
     void SetText(const std::string& text);
+    // The name always faces the camera, whichever way the body turns.
+    void LateUpdate() override;
     const std::string& GetText() const { return m_text; }
 
 private:

@@ -7,6 +7,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "questions/SpecialQuestionAnimGate.h"
 #include "race/FinishLine.h"
 #include "race/LevelEntity.h"
@@ -91,6 +94,48 @@ void BuildFinish(Engine::Transform* level) {
     handler->m_cameraTM = cam->transform();
 }
 
+// The special level's floor: two halves under the runners; the half the gate opens drops away.
+class SpecialFloor : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Animator> m_gateAnimator;
+    Engine::Ref<Engine::Collider> m_left, m_right;
+    void Update() override {
+        if (!m_gateAnimator || !m_left || !m_right) return;
+        const auto info = m_gateAnimator->GetCurrentAnimatorStateInfo(0);
+        m_left->SetEnabled(!info.IsName("OPEN_L"));
+        m_right->SetEnabled(!info.IsName("OPEN_R"));
+    }
+};
+
+void BuildSpecialFloor(Engine::Transform* level, Engine::Animator* gateAnimator) {
+    const Palette& pal = Materials();
+    GameObject* go = GameObject::Create("SpecialFloor", level);
+    auto* floor = go->AddComponent<SpecialFloor>();
+    floor->m_gateAnimator = gateAnimator;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* half = MeshPart(go->transform(), side < 0 ? "Left" : "Right", PrimitiveMesh::Box, pal.track,
+                                    {side * 3.05f, -0.5f, 0.0f}, {6.0f, 1.0f, 8.0f});
+        half->SetLayer(LAYER_GROUND);
+        auto* c = half->AddComponent<Engine::BoxCollider>(glm::vec3(6.0f, 1.0f, 8.0f));
+        (side < 0 ? floor->m_left : floor->m_right) = c;
+    }
+}
+
+// A line of text on a small world-space canvas, wrapped for the game's label calls.
+QVText* WorldLabel(Engine::Transform* parent, const char* name, const glm::vec3& pos, float fontSize) {
+    GameObject* canvasGo = GameObject::Create(name, parent);
+    canvasGo->transform()->SetLocalPosition(pos);
+    canvasGo->transform()->SetLocalScale(glm::vec3(0.01f));
+    canvasGo->AddComponent<Engine::RectTransform>()->SetSizeDelta({700.0f, 120.0f});
+    canvasGo->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
+    GameObject* textGo = GameObject::Create("Text", canvasGo->transform());
+    textGo->AddComponent<Engine::RectTransform>()->SetSizeDelta({700.0f, 120.0f});
+    auto* text = textGo->AddComponent<Engine::RichText>();
+    text->SetFontSize(fontSize);
+    text->raycastTarget = false;
+    return textGo->AddComponent<QVText>();
+}
+
 void BuildSpecialGate(Engine::Transform* level) {
     const Palette& pal = Materials();
     GameObject* go = GameObject::Create("SpecialGate", level);
@@ -103,12 +148,10 @@ void BuildSpecialGate(Engine::Transform* level) {
     const int l = ctl->AddLayer("Base Layer");
     for (const char* s : {"IDLE", "OPEN_L", "OPEN_R", "CLOSE_L", "CLOSE_R"}) ctl->AddState(l, s, 0.6f, false);
     gate->m_animator = go->AddComponent<Engine::Animator>(ctl);
-    GameObject* timeText = GameObject::Create("TimeText", go->transform());
-    timeText->transform()->SetLocalPosition({0.0f, 5.2f, 2.0f});
-    gate->m_timeText = timeText->AddComponent<QVText>();
-    GameObject* reward = GameObject::Create("RewardText", go->transform());
-    reward->transform()->SetLocalPosition({0.0f, 6.4f, 2.0f});
-    gate->m_rewardText = reward->AddComponent<QVText>();
+    // In front of the walls, below the question card of the screen.
+    gate->m_timeText = WorldLabel(go->transform(), "TimeText", {0.0f, 2.3f, -0.6f}, 110.0f);
+    gate->m_rewardText = WorldLabel(go->transform(), "RewardText", {0.0f, 1.2f, -0.6f}, 64.0f);
+    BuildSpecialFloor(level, gate->m_animator.Get());
 }
 
 } // namespace
@@ -134,7 +177,7 @@ Engine::Template LevelTemplate(LevelMode mode) {
         auto* ambient = root.AddComponent<LevelAmbientColor>();
         ambient->m_fogNear = 40.0f;
         ambient->m_fogFar = 220.0f;
-        BuildTrack(root.transform(), mode);
+        if (mode != LevelMode::Special) BuildTrack(root.transform(), mode);
         BuildMarkers(root.transform(), mode == LevelMode::Special);
         BuildFinish(root.transform());
         if (mode == LevelMode::Special) {
