@@ -66,10 +66,10 @@ QuestionDealer::QuestionDealer(int lastLevel, int lastRound) {
     m_seed = static_cast<int32_t>(s);
 }
 
-int QuestionDealer::NextIndex(int count) {
-    m_seed = (m_seed * 1103515245LL + 12345LL) % 2147483648LL;
+int QuestionDealer::DrawIndex(int64_t& seed, int count) {
+    seed = (seed * 1103515245LL + 12345LL) % 2147483648LL;
     if (count <= 0) return 0;
-    const int asFloat = static_cast<int>(static_cast<float>(m_seed));
+    const int asFloat = static_cast<int>(static_cast<float>(seed));
     // From level 107 on the seed runs negative; fold the remainder back into the range.
     int i = asFloat % count;
     if (i < 0) i += count;

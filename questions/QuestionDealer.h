@@ -24,7 +24,9 @@ public:
 
     QuestionDealer(int lastLevel, int lastRound);
     // The next position in 0..count-1 (0 for an empty range).
-    int NextIndex(int count);
+    int NextIndex(int count) { return DrawIndex(m_seed, count); }
+    // One generator step on `seed`, folded into 0..count-1 (the seed runs negative on late levels).
+    static int DrawIndex(int64_t& seed, int count);
     // One question per gate in track order, removed from the batch (leftovers stay).
     std::vector<const Trivia*> Deal(std::vector<const Trivia*>& batch, int gateCount);
 

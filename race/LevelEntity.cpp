@@ -148,12 +148,7 @@ void LevelEntity::AssignQuestions() {
     }
 }
 
-int LevelEntity::GetRandomQues(int64_t& seed, int count) {
-    seed = (seed * 1103515245LL + 12345LL) % 2147483648LL;
-    if (count <= 0) return 0;
-    int i = static_cast<int>(static_cast<float>(seed)) % count;
-    return i < 0 ? i + count : i;
-}
+int LevelEntity::GetRandomQues(int64_t& seed, int count) { return QuestionDealer::DrawIndex(seed, count); }
 
 void LevelEntity::Win() {
     if (!IsNormalRun()) return;

@@ -8,8 +8,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "questions/AnswerGate.h"
 #include "questions/AnswerGateBehaviours.h"
@@ -136,17 +134,9 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
     }
     gate->m_behaviour = wall->GetComponent<AnswerGateBehaviour>();
     // The answer, on a small world-space canvas over the side, facing the runners.
-    GameObject* canvasGo = GameObject::Create("AnswerCanvas", side->transform());
-    canvasGo->transform()->SetLocalPosition({0.0f, kWallHeight + 0.8f, -0.2f});
-    canvasGo->transform()->SetLocalScale(glm::vec3(0.01f));
-    canvasGo->AddComponent<Engine::RectTransform>()->SetSizeDelta({460.0f, 80.0f});
-    canvasGo->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
-    GameObject* textGo = GameObject::Create("Answer", canvasGo->transform());
-    textGo->AddComponent<Engine::RectTransform>()->SetSizeDelta({460.0f, 80.0f});
-    auto* label = textGo->AddComponent<Engine::RichText>();
-    label->SetFontSize(54.0f);
+    Engine::RichText* label =
+        WorldText(side->transform(), "AnswerCanvas", {0.0f, kWallHeight + 0.8f, -0.2f}, {460.0f, 80.0f}, 54.0f);
     label->color = {0.12f, 0.12f, 0.2f, 1.0f};
-    label->raycastTarget = false;
     gate->m_label = label;
     return gate;
 }

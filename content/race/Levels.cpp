@@ -7,8 +7,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "questions/SpecialQuestionAnimGate.h"
 #include "race/FinishLine.h"
@@ -56,14 +54,13 @@ void BuildTrack(Engine::Transform* level, LevelMode mode) {
     }
 }
 
-void BuildMarkers(Engine::Transform* level, bool special) {
+void BuildMarkers(Engine::Transform* level) {
     GameObject* holder = GameObject::Create("PosMarkers", level);
     auto* markers = holder->AddComponent<LevelOppPosMarkers>();
-    const float z = special ? 0.0f : 0.0f;
     const float xs[] = {0.0f, -1.6f, 1.6f, -3.2f, 3.2f, -4.6f};
     for (size_t i = 0; i < std::size(xs); ++i) {
         GameObject* m = GameObject::Create(i == 0 ? "PlayerMarker" : "Marker", holder->transform());
-        m->transform()->SetLocalPosition({xs[i], 0.0f, z});
+        m->transform()->SetLocalPosition({xs[i], 0.0f, 0.0f});
         auto* pm = m->AddComponent<PosMarker>();
         markers->m_markers.emplace_back(pm);
         if (i == 0) markers->m_playerPosMarker = pm;
@@ -121,19 +118,9 @@ void BuildSpecialFloor(Engine::Transform* level, Engine::Animator* gateAnimator)
     }
 }
 
-// A line of text on a small world-space canvas, wrapped for the game's label calls.
+// World text wrapped for the game's label calls.
 QVText* WorldLabel(Engine::Transform* parent, const char* name, const glm::vec3& pos, float fontSize) {
-    GameObject* canvasGo = GameObject::Create(name, parent);
-    canvasGo->transform()->SetLocalPosition(pos);
-    canvasGo->transform()->SetLocalScale(glm::vec3(0.01f));
-    canvasGo->AddComponent<Engine::RectTransform>()->SetSizeDelta({700.0f, 120.0f});
-    canvasGo->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
-    GameObject* textGo = GameObject::Create("Text", canvasGo->transform());
-    textGo->AddComponent<Engine::RectTransform>()->SetSizeDelta({700.0f, 120.0f});
-    auto* text = textGo->AddComponent<Engine::RichText>();
-    text->SetFontSize(fontSize);
-    text->raycastTarget = false;
-    return textGo->AddComponent<QVText>();
+    return WorldText(parent, name, pos, {700.0f, 120.0f}, fontSize)->gameObject()->AddComponent<QVText>();
 }
 
 void BuildSpecialGate(Engine::Transform* level) {
@@ -178,7 +165,7 @@ Engine::Template LevelTemplate(LevelMode mode) {
         ambient->m_fogNear = 40.0f;
         ambient->m_fogFar = 220.0f;
         if (mode != LevelMode::Special) BuildTrack(root.transform(), mode);
-        BuildMarkers(root.transform(), mode == LevelMode::Special);
+        BuildMarkers(root.transform());
         BuildFinish(root.transform());
         if (mode == LevelMode::Special) {
             BuildSpecialGate(root.transform());

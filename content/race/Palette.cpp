@@ -2,6 +2,9 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/LayerMask.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Content {
 
@@ -11,6 +14,21 @@ Engine::GameObject* MeshPart(Engine::Transform* parent, const char* name, Engine
     go->transform()->SetLocalPosition(pos);
     go->AddComponent<Engine::MeshRenderer>(mesh, std::move(mat))->size = size;
     return go;
+}
+
+Engine::RichText* WorldText(Engine::Transform* parent, const char* name, const glm::vec3& pos, const glm::vec2& size,
+                            float fontSize) {
+    Engine::GameObject* canvasGo = Engine::GameObject::Create(name, parent);
+    canvasGo->transform()->SetLocalPosition(pos);
+    canvasGo->transform()->SetLocalScale(glm::vec3(0.01f));
+    canvasGo->AddComponent<Engine::RectTransform>()->SetSizeDelta(size);
+    canvasGo->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
+    Engine::GameObject* textGo = Engine::GameObject::Create("Text", canvasGo->transform());
+    textGo->AddComponent<Engine::RectTransform>()->SetSizeDelta(size);
+    auto* text = textGo->AddComponent<Engine::RichText>();
+    text->SetFontSize(fontSize);
+    text->raycastTarget = false;
+    return text;
 }
 
 void RegisterLayers() {

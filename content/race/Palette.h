@@ -3,6 +3,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <glm/vec4.hpp>
@@ -10,6 +11,7 @@
 
 namespace Engine {
 class GameObject;
+class RichText;
 class Transform;
 } // namespace Engine
 
@@ -35,6 +37,10 @@ glm::vec4 FlagColour(int country);
 // A child under `parent` drawn as `mesh` of `size` at local `pos`.
 Engine::GameObject* MeshPart(Engine::Transform* parent, const char* name, Engine::PrimitiveMesh mesh,
                              Engine::MaterialPtr mat, const glm::vec3& pos, const glm::vec3& size);
+
+// A line of text on a small world-space canvas under `parent` (1 unit is 100 canvas pixels).
+Engine::RichText* WorldText(Engine::Transform* parent, const char* name, const glm::vec3& pos, const glm::vec2& size,
+                            float fontSize);
 
 inline glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 

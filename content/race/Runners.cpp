@@ -6,8 +6,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/SkinDesc.h"
 #include "progress/SkinHandler.h"
@@ -64,19 +62,7 @@ GameObject* BuildRunnerBase(GameObject& root, CharacterEntity* runner) {
     nameBar->transform()->SetLocalPosition({0.0f, 2.35f, 0.0f});
     auto* label = nameBar->AddComponent<NameLabel>();
     runner->m_nameText = label;
-    // A small world-space canvas: 1 unit is 100 canvas pixels.
-    GameObject* canvasGo = GameObject::Create("Canvas", nameBar->transform());
-    auto* rect = canvasGo->AddComponent<Engine::RectTransform>();
-    rect->SetSizeDelta({240.0f, 50.0f});
-    canvasGo->transform()->SetLocalScale(glm::vec3(0.01f));
-    canvasGo->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
-    GameObject* textGo = GameObject::Create("Name", canvasGo->transform());
-    auto* textRect = textGo->AddComponent<Engine::RectTransform>();
-    textRect->SetSizeDelta({240.0f, 50.0f});
-    auto* text = textGo->AddComponent<Engine::RichText>();
-    text->SetFontSize(34.0f);
-    text->raycastTarget = false;
-    label->m_label = text;
+    label->m_label = WorldText(nameBar->transform(), "Canvas", glm::vec3(0.0f), {240.0f, 50.0f}, 34.0f);
     GameObject* crown = MeshPart(holder->transform(), "Crown", PrimitiveMesh::Cylinder, Materials().crown, {0.0f, 2.0f, 0.0f},
                              {0.45f, 0.25f, 0.45f});
     crown->SetActive(false);

@@ -206,8 +206,6 @@ void Runtime::EndBuild() {
     m_pendingWake.clear();
 }
 
-void Runtime::WakeTree(GameObject* go) { OnActivated(go); }
-
 void Runtime::OnActivated(GameObject* go) {
     // Walk a snapshot: Awake and OnEnable may add components.
     std::vector<Behaviour*> list;
@@ -479,8 +477,6 @@ void Runtime::StopRoutines(Behaviour* owner) {
         if (r->owner == owner) DestroyRoutine(r);
     }
 }
-
-void Runtime::OnRoutineFinished(RoutineState* state) { DestroyRoutine(state); }
 
 void Runtime::ResumeRoutines(WaitKind phase) {
     const uint64_t frame = m_time.frameCount;

@@ -82,7 +82,6 @@ public:
 
     // ---- internal: used by the engine's own classes ----
     void OnComponentAttached(Component* c);
-    void WakeTree(GameObject* go);
     void OnActivated(GameObject* go);
     void OnDeactivated(GameObject* go);
     void SetBehaviourEnabled(Behaviour* b, bool enabled);
@@ -96,7 +95,6 @@ public:
     Coroutine StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(Behaviour* owner, Coroutine c);
     void StopRoutines(Behaviour* owner);
-    void OnRoutineFinished(RoutineState* state);
     uint64_t frame() const { return m_time.frameCount; }
 
     void RegisterScene(std::string name, SceneManager::Builder builder);

@@ -88,5 +88,20 @@ protected:
         }, 30.0f);
     }
 
+    // Plays the current race to its result, answering every gate right or wrong.
+    LevelManager::Result PlayRace(bool right) {
+        while (!Lm()->m_isGameFinished) {
+            const bool ready = RunUntil([&] {
+                Player* p = P();
+                return Lm()->m_isGameFinished ||
+                       (p->GetCurrQuestion() && p->m_isReady && !p->m_answerGate && p->GetZDistanceToQuestion() < 20.0f);
+            }, 60.0f);
+            if (!ready || Lm()->m_isGameFinished) break;
+            Swipe(right == P()->GetCurrQuestion()->IsLeftCorrect());
+        }
+        RunUntil([&] { return Lm()->m_result != LevelManager::Result::None; }, 5.0f);
+        return Lm()->m_result;
+    }
+
     Engine::Runtime rt;
 };

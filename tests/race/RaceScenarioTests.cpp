@@ -66,16 +66,11 @@ TEST_F(RaceFixture, TheFirstRaceEverStartsByItself) {
     EXPECT_TRUE(UserData::IsTUTShown());
 }
 
-namespace {
-// Plays the current race to its result, answering every gate right or wrong.
-LevelManager::Result PlayRace(RaceFixture& f, bool right);
-} // namespace
-
 TEST_F(RaceFixture, WinsAdvanceRoundsAndLevelsLossesResetTheRound) {
     Boot(2, 0); // two rounds
     StartRace();
     Level()->SetFreezing(); // the rivals stand still: the player wins
-    EXPECT_EQ(PlayRace(*this, true), LevelManager::Result::Won);
+    EXPECT_EQ(PlayRace(true), LevelManager::Result::Won);
     EXPECT_EQ(UserData::GetLastLevel(), 2);
     EXPECT_EQ(UserData::GetLastRound(), 1);
 
@@ -85,7 +80,7 @@ TEST_F(RaceFixture, WinsAdvanceRoundsAndLevelsLossesResetTheRound) {
     Frames(2);
     StartRace();
     Level()->SetFreezing();
-    EXPECT_EQ(PlayRace(*this, true), LevelManager::Result::Won);
+    EXPECT_EQ(PlayRace(true), LevelManager::Result::Won);
     EXPECT_EQ(UserData::GetLastLevel(), 3) << "the last round won moves to the next level";
     EXPECT_EQ(UserData::GetLastRound(), 0);
 
@@ -98,32 +93,11 @@ TEST_F(RaceFixture, WinsAdvanceRoundsAndLevelsLossesResetTheRound) {
     Frames(2);
     StartRace();
     Level()->OnPlayerFinished(); // the rival always answers right and runs a little faster
-    EXPECT_EQ(PlayRace(*this, false), LevelManager::Result::Lost);
+    EXPECT_EQ(PlayRace(false), LevelManager::Result::Lost);
     EXPECT_EQ(UserData::GetLastLevel(), 2);
     EXPECT_EQ(UserData::GetLastRound(), 0) << "a lost round starts the level again";
 }
 
-namespace {
-LevelManager::Result PlayRace(RaceFixture& f, bool right) {
-    struct Access : RaceFixture {
-        using RaceFixture::Lm;
-        using RaceFixture::P;
-        using RaceFixture::RunUntil;
-        using RaceFixture::Swipe;
-    };
-    auto& a = static_cast<Access&>(f);
-    while (!a.Lm()->m_isGameFinished) {
-        const bool ready = a.RunUntil([&] {
-            Player* p = a.P();
-            return a.Lm()->m_isGameFinished || (p->GetCurrQuestion() && p->m_isReady && !p->m_answerGate && p->GetZDistanceToQuestion() < 20.0f);
-        }, 60.0f);
-        if (!ready || a.Lm()->m_isGameFinished) break;
-        a.Swipe(right == a.P()->GetCurrQuestion()->IsLeftCorrect());
-    }
-    a.RunUntil([&] { return a.Lm()->m_result != LevelManager::Result::None; }, 5.0f);
-    return a.Lm()->m_result;
-}
-} // namespace
 
 TEST_F(RaceFixture, ALostRoundDealsTheSameQuestionsToTheSameGates) {
     Boot(10, 0);

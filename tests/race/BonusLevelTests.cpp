@@ -3,7 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "questions/SpecialQuestionAnimGate.h"
 
-TEST_F(RaceFixture, SpecialLevelCountsDownOpensTheWrongHalfAndPaysEachSurvivedQuestion) {
+TEST_F(RaceFixture, BonusLevelCountsDownOpensTheWrongHalfAndPaysEachSurvivedQuestion) {
     Boot(3, 0, true, 7, /*bonus=*/true);
     Frames(2);
     ASSERT_TRUE(Level()->IsSpecialMode());
@@ -43,7 +43,7 @@ TEST_F(RaceFixture, SpecialLevelCountsDownOpensTheWrongHalfAndPaysEachSurvivedQu
     EXPECT_FALSE(P()->IsState(CharacterEntity::STATE::CRASH));
 }
 
-TEST_F(RaceFixture, SpecialLevelEndsWhenThePlayerIsOnTheOpenedHalf) {
+TEST_F(RaceFixture, BonusLevelEndsWhenThePlayerIsOnTheOpenedHalf) {
     Boot(3, 0, true, 7, true);
     Frames(2);
     SpecialQuestionAnimGate* gate = Level()->GetLevelSpecial()->GetGate();
