@@ -42,10 +42,17 @@ std::string UIRankProgress::Ordinal(int number) {
     const char* suffix = "th";
     if ((number / 10) % 10 != 1) {
         switch (number % 10) {
-        case 1: suffix = "st"; break;
-        case 2: suffix = "nd"; break;
-        case 3: suffix = "rd"; break;
-        default: break;
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        default:
+            break;
         }
     }
     return std::to_string(number) + suffix;
@@ -98,6 +105,12 @@ void UIRankProgress::SetRank(int rank, int total) {
     if (m_kingIcon) m_kingIcon->SetActive(rank <= m_topToWin);
 }
 
+void UIHud::Update() {
+    UIPage::Update();
+    // The publisher's switch for the cash feature may arrive at any time, so it is read every frame.
+    if (m_paypalObj) m_paypalObj->SetActive(m_showButtons && UserData::ShouldShowPaypal());
+}
+
 void UIHud::OnStart(LevelEntity* levelEntity) {
     m_isFirstAnswer = true;
     if (m_coinBossHandler) m_coinBossHandler->SetActive(false);
@@ -115,13 +128,14 @@ void UIHud::OnStart(LevelEntity* levelEntity) {
 void UIHud::OnFirstAnswer(LevelEntity* levelEntity) {
     if (!m_isFirstAnswer) return;
     m_isFirstAnswer = false;
-    const bool show = levelEntity && !levelEntity->IsSpecialMode() && !levelEntity->IsBossMode() &&
-                      UserData::GetLastLevel() != 0;
-    if (m_skipButton) m_skipButton->SetActive(show);
-    if (m_paypalObj) m_paypalObj->SetActive(show);
+    m_showButtons = levelEntity && !levelEntity->IsSpecialMode() && !levelEntity->IsBossMode() &&
+                    UserData::GetLastLevel() != 0;
+    if (m_skipButton) m_skipButton->SetActive(m_showButtons);
+    if (m_paypalObj) m_paypalObj->SetActive(m_showButtons && UserData::ShouldShowPaypal());
 }
 
 void UIHud::OnGameFinished() {
+    m_showButtons = false;
     if (m_skipButton) m_skipButton->SetActive(false);
     if (m_paypalObj) m_paypalObj->SetActive(false);
 }

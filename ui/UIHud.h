@@ -66,6 +66,7 @@ public:
     Engine::Ref<Engine::GameObject> m_coinBossHandler;
     bool m_isFirstAnswer = false;
 
+    void Update() override;
     void OnStart(LevelEntity* levelEntity);
     void OnFirstAnswer(LevelEntity* levelEntity);
     void OnGameFinished();
@@ -73,4 +74,8 @@ public:
     void UpdateRank(float progress, int rank, int total);
     void ShowRankBar(bool show);
     void OnButtonClicked(Engine::Button* button) override;
+
+private:
+    // The level lets the race buttons show; the cash button also waits for the cash feature.
+    bool m_showButtons = false;
 };

@@ -18,12 +18,18 @@ namespace {
 using Engine::GameObject;
 using Engine::Image;
 
+// Smoothing time of the slide-ins: a new question is in place well within a second.
+constexpr float kSlideTime = 0.2f;
+
 GameObject* AnswerBox(GameObject& panel, const char* name, float x, QVText*& label, const glm::vec4& colour) {
     Image* box = UIBuild::MakeImage(panel, name, "ui_panel", {x, -120.0f}, {460.0f, 190.0f}, colour);
     box->gameObject()->transform()->SetLocalScale(glm::vec3(UIQuestion::SCALE_FACTOR * 2.0f));
     label = UIBuild::LabelWrapper(UIBuild::MakeLabel(*box->gameObject(), "Answer", "", 52.0f));
+    // Each answer slides in from its own side, just after the panel.
     auto* mov = box->gameObject()->AddComponent<QVMovOnEnable>();
-    mov->m_offset = {x < 0 ? -700.0f : 700.0f, 0.0f, 0.0f};
+    mov->m_offsetOut = {x < 0 ? -700.0f : 700.0f, 0.0f, 0.0f};
+    mov->m_speedFactor = kSlideTime;
+    mov->m_delayTimer = 0.1f;
     return box->gameObject();
 }
 
@@ -31,16 +37,22 @@ UIQuestion* QuestionPanel(GameObject& page, const char* name, float y) {
     GameObject* holder = UIBuild::MakeRect(page, name, {0.0f, y}, {1040.0f, 480.0f});
     auto* q = holder->AddComponent<UIQuestion>();
     GameObject* panel = UIBuild::MakeRect(*holder, "Panel", {0.0f, 0.0f}, {1040.0f, 480.0f});
-    panel->AddComponent<QVMovOnEnable>()->m_offset = {0.0f, 600.0f, 0.0f};
+    // The panel drops in from the screen edge it sits nearest to.
+    auto* mov = panel->AddComponent<QVMovOnEnable>();
+    mov->m_offsetOut = {0.0f, y > 0.0f ? 600.0f : -600.0f, 0.0f};
+    mov->m_speedFactor = kSlideTime;
     q->m_movHelper = panel;
-    Image* card = UIBuild::MakeImage(*panel, "Card", "ui_panel", {0.0f, 110.0f}, {1000.0f, 230.0f}, {1, 1, 1, 0.95f});
+    Image* card =
+        UIBuild::MakeImage(*panel, "Card", "ui_panel", {0.0f, 110.0f}, {1000.0f, 230.0f}, {1, 1, 1, 0.95f});
     q->m_questionText = UIBuild::LabelWrapper(
         UIBuild::MakeLabel(*card->gameObject(), "QuestionText", "", 50.0f, {0.12f, 0.12f, 0.2f, 1.0f}));
-    GameObject* withIcon = UIBuild::MakeRect(*card->gameObject(), "WithIcon", {90.0f, 0.0f}, {780.0f, 210.0f});
-    q->m_questionWithIconText =
-        UIBuild::LabelWrapper(UIBuild::MakeLabel(*withIcon, "QuestionWithIconText", "", 46.0f, {0.12f, 0.12f, 0.2f, 1.0f}));
+    GameObject* withIcon =
+        UIBuild::MakeRect(*card->gameObject(), "WithIcon", {90.0f, 0.0f}, {780.0f, 210.0f});
+    q->m_questionWithIconText = UIBuild::LabelWrapper(
+        UIBuild::MakeLabel(*withIcon, "QuestionWithIconText", "", 46.0f, {0.12f, 0.12f, 0.2f, 1.0f}));
     withIcon->SetActive(false);
-    Image* iconFrame = UIBuild::MakeImage(*card->gameObject(), "IconHolder", "ui_panel", {-390.0f, 0.0f}, {190.0f, 190.0f});
+    Image* iconFrame =
+        UIBuild::MakeImage(*card->gameObject(), "IconHolder", "ui_panel", {-390.0f, 0.0f}, {190.0f, 190.0f});
     q->m_iconHolder = iconFrame->gameObject();
     q->m_icon = UIBuild::MakeImage(*iconFrame->gameObject(), "Icon", "", {0.0f, 0.0f}, {170.0f, 170.0f});
     iconFrame->gameObject()->SetActive(false);
@@ -56,15 +68,17 @@ UIQuestion* QuestionPanel(GameObject& page, const char* name, float y) {
 void RankBar(GameObject& page, UIHud* hud) {
     GameObject* holder = UIBuild::MakeRect(page, "RankProgress", {0.0f, 870.0f}, {900.0f, 120.0f});
     auto* rank = holder->AddComponent<UIRankProgress>();
-    Image* track = UIBuild::MakeImage(*holder, "Track", "ui_white", {0.0f, 0.0f}, {640.0f, 22.0f}, {1, 1, 1, 0.35f});
-    Image* you = UIBuild::MakeImage(*holder, "YouSlide", "ui_white", {0.0f, 0.0f}, {640.0f, 22.0f}, {0.3f, 0.9f, 0.4f, 1.0f});
+    Image* track =
+        UIBuild::MakeImage(*holder, "Track", "ui_white", {0.0f, 0.0f}, {640.0f, 22.0f}, {1, 1, 1, 0.35f});
+    Image* you = UIBuild::MakeImage(*holder, "YouSlide", "ui_white", {0.0f, 0.0f}, {640.0f, 22.0f},
+                                    {0.3f, 0.9f, 0.4f, 1.0f});
     you->type = Image::Type::Filled;
     you->fillMethod = Image::FillMethod::Horizontal;
     you->SetFillAmount(0.0f);
     rank->m_youSlide = you;
     for (int i = 0; i < 6; ++i) {
-        Image* m = UIBuild::MakeImage(*track->gameObject(), "Opp", "ui_circle", {-400.0f, 0.0f}, {34.0f, 34.0f},
-                                      {1.0f, 0.85f, 0.2f, 1.0f});
+        Image* m = UIBuild::MakeImage(*track->gameObject(), "Opp", "ui_circle", {-400.0f, 0.0f},
+                                      {34.0f, 34.0f}, {1.0f, 0.85f, 0.2f, 1.0f});
         UIBuild::Rect(m->gameObject())->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
         UIBuild::Rect(m->gameObject())->SetAnchoredPosition({0.0f, 0.0f});
         auto* opp = m->gameObject()->AddComponent<UIOpp>();
@@ -72,15 +86,16 @@ void RankBar(GameObject& page, UIHud* hud) {
         opp->m_rectTM = UIBuild::Rect(m->gameObject());
         rank->m_opps.emplace_back(opp);
     }
-    Image* death = UIBuild::MakeImage(*track->gameObject(), "DeathLine", "ui_white", {0.0f, 0.0f}, {8.0f, 60.0f},
-                                      {0.95f, 0.2f, 0.2f, 1.0f});
+    Image* death = UIBuild::MakeImage(*track->gameObject(), "DeathLine", "ui_white", {0.0f, 0.0f},
+                                      {8.0f, 60.0f}, {0.95f, 0.2f, 0.2f, 1.0f});
     UIBuild::Rect(death->gameObject())->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     rank->m_deathLine = UIBuild::Rect(death->gameObject());
     GameObject* rankBox = UIBuild::MakeRect(*holder, "RankText", {-420.0f, -10.0f}, {180.0f, 110.0f});
     rank->m_rankText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*rankBox, "Rank", "", 70.0f));
     GameObject* levelBox = UIBuild::MakeRect(*holder, "LevelText", {420.0f, -10.0f}, {180.0f, 110.0f});
     rank->m_currLevelText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*levelBox, "Level", "", 60.0f));
-    rank->m_kingIcon = UIBuild::MakeImage(*holder, "KingIcon", "ui_crown", {-420.0f, 75.0f}, {70.0f, 56.0f})->gameObject();
+    rank->m_kingIcon =
+        UIBuild::MakeImage(*holder, "KingIcon", "ui_crown", {-420.0f, 75.0f}, {70.0f, 56.0f})->gameObject();
     hud->m_rankHandler = rank;
 }
 
@@ -94,15 +109,19 @@ void BuildHud(GameObject& root) {
     hud->m_bottomQquestionUI = QuestionPanel(page, "BottomQuestion", -620.0f);
     hud->m_questionUI = hud->m_topQquestionUI;
     // Tapping an answer box answers too; the rest of the screen stays free for swipes.
-    for (auto [box, name] : {std::pair{hud->m_topQquestionUI->m_leftAnswerMovHelper.Get(), "LeftAnswerButton"},
-                             std::pair{hud->m_topQquestionUI->m_rightAnswerMovHelper.Get(), "RightAnswerButton"}}) {
+    for (auto [box, name] :
+         {std::pair{hud->m_topQquestionUI->m_leftAnswerMovHelper.Get(), "LeftAnswerButton"},
+          std::pair{hud->m_topQquestionUI->m_rightAnswerMovHelper.Get(), "RightAnswerButton"}}) {
         Engine::Button* b = UIBuild::MakeButton(*box, name, "", {0.0f, 0.0f}, {460.0f, 190.0f}, "");
         // Invisible: the answer box underneath is what the player sees and taps.
         if (auto* img = b->GetComponent<Image>()) img->color.w = 0.0f;
     }
     RankBar(page, hud);
-    hud->m_skipButton = UIBuild::MakeButton(page, "ReplayWithAdButton", "SKIP", {380.0f, -820.0f}, {260.0f, 120.0f})->gameObject();
-    hud->m_paypalObj = UIBuild::MakeButton(page, "PaypalButton", "$", {-380.0f, -820.0f}, {160.0f, 120.0f})->gameObject();
+    hud->m_skipButton =
+        UIBuild::MakeButton(page, "ReplayWithAdButton", "SKIP", {380.0f, -820.0f}, {260.0f, 120.0f})
+            ->gameObject();
+    hud->m_paypalObj =
+        UIBuild::MakeButton(page, "PaypalButton", "$", {-380.0f, -820.0f}, {160.0f, 120.0f})->gameObject();
     hud->m_skipButton->SetActive(false);
     hud->m_paypalObj->SetActive(false);
 }
