@@ -64,6 +64,18 @@ int TheTriviaHandler::TotalCount() const {
     return static_cast<int>(m_easyList.size() + m_mediumList.size() + m_hardList.size() + m_funList.size());
 }
 
+const char* TheTriviaHandler::GroupOf(const Trivia& t) const {
+    const std::pair<const std::vector<Trivia>*, const char*> groups[] = {
+        {&m_easyList, "easy"}, {&m_mediumList, "medium"}, {&m_hardList, "hard"}, {&m_funList, "fun"}};
+    for (const auto& [list, name] : groups) {
+        // Equal ids of two groups are told apart by the question itself.
+        if (t.m_id >= 0 && t.m_id < static_cast<int>(list->size()) &&
+            (*list)[static_cast<size_t>(t.m_id)].m_question == t.m_question)
+            return name;
+    }
+    return "";
+}
+
 const Trivia* TheTriviaHandler::ByIndex(const std::vector<Trivia>& group, int index) const {
     const std::vector<Trivia>* g = &group;
     if (g->empty()) {

@@ -63,6 +63,9 @@ public:
 
     bool IsEmpty() const;
     int TotalCount() const;
+    // The group a gate's copy of a record came from ("easy", "medium", "hard", "fun"); empty
+    // for a record that is not the bank's. Ids count within a group, so both name a question.
+    const char* GroupOf(const Trivia& t) const;
 
 private:
     const Trivia* ByIndex(const std::vector<Trivia>& group, int index) const;

@@ -74,9 +74,6 @@ void LevelEntity::SetUp(LevelManager* lvlManager) {
         for (OppPlayer* o : m_posMarkers->CreateOpps(Randomizer::GetCharacterNumber(UserData::GetLastLevel(), true), this))
             m_oppCharacters.emplace_back(o);
     }
-    std::vector<SaveUser> records;
-    for (const auto& o : m_oppCharacters) records.push_back(o->m_saveUser);
-    UserData::AddUsers(records);
 
     m_questionGates.clear();
     std::vector<QuestionGate*> gates = gameObject()->GetComponentsInChildren<QuestionGate>(true);
@@ -109,6 +106,11 @@ void LevelEntity::SetUp(LevelManager* lvlManager) {
         entry.m_id = id;
         o->SetUserData(entry, ResourcesManager::GetRandomName(id, usedNames));
     }
+    // The tournament list holds the records as the runners race with them: body, colour,
+    // country and name are all settled by now.
+    std::vector<SaveUser> records;
+    for (const auto& o : m_oppCharacters) records.push_back(o->m_saveUser);
+    UserData::AddUsers(records);
 
     UpdateRank();
     if (!m_rankList.empty()) m_startPos = m_rankList.back()->transform()->position();
@@ -367,9 +369,13 @@ void LevelEntity::UpdateRankBasketball() {
 }
 
 void LevelEntity::UpdateWinUsers() {
+    // The qualifying places by the ranking: once they are all taken these are exactly the
+    // runners home in time; a runner still out on the track does not go through.
+    const LevelManager* lm = LevelManager::I.Get();
+    const int rankToWin = lm ? lm->GetRankToWin() : 0;
     UserData::ClearUsers();
     for (const auto& o : m_oppCharacters)
-        if (o && o->IsWin()) UserData::AddUser(o->m_saveUser);
+        if (o && o->GetRank() <= rankToWin) UserData::AddUser(o->m_saveUser);
     UserData::SaveUsers();
 }
 

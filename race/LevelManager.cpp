@@ -142,7 +142,8 @@ void LevelManager::FixedUpdate() {
 // ---------------------------------------------------------------- start
 
 void LevelManager::OnGameStart() {
-    if (m_isGameStarted) return;
+    // A second press while the camera flies in would start the race twice.
+    if (m_isGameStarted || m_isStarting) return;
     TheTriviaHandler* bank = TheTriviaHandler::Instance();
     if (!bank || bank->IsEmpty()) {
         // Gates without questions would be walls on both sides: no race without questions.
@@ -157,6 +158,7 @@ void LevelManager::OnGameStart() {
             m_camareFollow->GameStart();
         else
             m_camareFollow->GameStartSpecial();
+        m_isStarting = true;
         StartCoroutine(WaitForCamera());
     } else {
         StartGame();
@@ -173,6 +175,7 @@ Engine::Routine LevelManager::WaitForCamera() {
 }
 
 void LevelManager::StartGame() {
+    m_isStarting = false;
     LevelEntity* level = m_levelEntity.Get();
     m_oldCoins = UserData::GetCoins();
     m_isGameStarted = true;
@@ -299,7 +302,16 @@ int LevelManager::GetLowestRank() const { return m_levelEntity ? m_levelEntity->
 bool LevelManager::IsRaceFinished() const { return GetLowestRank() >= m_topToWin - 1; }
 
 void LevelManager::UpdateWinUsers() {
-    if (m_levelEntity) m_levelEntity->UpdateWinUsers();
+    if (!m_levelEntity) return;
+    m_levelEntity->UpdateWinUsers();
+    m_winUsersRecorded = true;
+}
+
+Engine::Routine LevelManager::RecordWinUsers() {
+    // The next round races the runners that qualified in this one; they are known once every
+    // qualifying place is taken.
+    co_await Engine::WaitUntil{[this] { return IsRaceFinished(); }};
+    UpdateWinUsers();
 }
 
 bool LevelManager::CanRevive() const { return m_levelEntity && m_levelEntity->IsSpecialRun() && !m_revived; }
@@ -332,7 +344,10 @@ Engine::Routine LevelManager::EndOfRace() {
     if (isWin) {
         if (m_levelEntity) m_levelEntity->Win();
         const int round = UserData::NextRound();
-        if (round >= Randomizer::GetRaceRoundNumber(UserData::GetLastLevel())) UserData::NextLevel();
+        if (round >= Randomizer::GetRaceRoundNumber(UserData::GetLastLevel()))
+            UserData::NextLevel();
+        else
+            StartCoroutine(RecordWinUsers());
         m_result = Result::Won;
     } else {
         UserData::SetLastRound(0);
@@ -364,6 +379,10 @@ Engine::Routine LevelManager::BonusEnding(bool isWin) {
 void LevelManager::LoadGame(bool isRestart) {
     _isRestart = isRestart;
     if (LevelManager* lm = I.Get(); lm && isRestart && lm->m_levelEntity) lm->m_levelEntity->Replay();
+    // Moving on before the last qualifier is home: the standings decide who goes through.
+    if (LevelManager* lm = I.Get(); lm && lm->m_result == Result::Won && !lm->m_winUsersRecorded &&
+                                    UserData::GetLastRound() > 0)
+        lm->UpdateWinUsers();
     LevelLoader::Load();
 }
 

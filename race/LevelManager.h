@@ -89,6 +89,8 @@ public:
     int GetRankToWin() const { return m_topToWin - 1; }
     bool IsRaceFinished() const;
     void UpdateWinUsers();
+    // A won round's qualifiers are on record for the next round.
+    bool AreWinUsersRecorded() const { return m_winUsersRecorded; }
     LevelEntity* GetLevel() const { return m_levelEntity.Get(); }
     void EatKey(Engine::GameObject* key);
     void ShowCoolText();
@@ -105,6 +107,9 @@ private:
     Engine::Routine EndOfRace();
     Engine::Routine WinEffect(bool isWin);
     Engine::Routine BonusEnding(bool isWin);
+    Engine::Routine RecordWinUsers();
+    bool m_winUsersRecorded = false;
+    bool m_isStarting = false; // the camera is flying in; the race starts when it lands
     bool IsNormalRun() const;
     void ShowFloatingText(const std::string& text, float speed);
 };

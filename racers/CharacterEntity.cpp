@@ -248,6 +248,7 @@ void CharacterEntity::OnUpdate() {
 
 void CharacterEntity::NormalStep() {
     if (!m_rgBody) return;
+    if (!IsFinished()) PassGateIfInside();
     float speed = 0.0f;
     if (IsFinished()) {
         bool aligned = true;
@@ -294,7 +295,9 @@ void CharacterEntity::Running(float& speed) {
     if (IsNormalMode()) {
         if ((IsState(STATE::SLIDE) || IsState(STATE::JUMP_LADING)) && held >= 0.05f && AnimFraction() >= 0.9f)
             SetState(STATE::RUN, false);
-    } else if (IsState(STATE::JUMP) && held >= 0.05f && m_rgBody->velocity().y >= 0.0f) {
+    } else if ((IsState(STATE::JUMP) || IsState(STATE::JUMP_LADING)) && held >= 0.05f &&
+               m_rgBody->velocity().y >= 0.0f) {
+        // A swimmer whose dive ends on the ground lands first; it swims on from there too.
         SetState(STATE::RUN, true);
     }
     float vz = m_rgBody->velocity().z;
@@ -330,7 +333,7 @@ void CharacterEntity::Running(float& speed) {
         m_rgBody->MovePosition(pos);
         aligned = false;
     }
-    if (m_isCrash && !aligned && m_shouldJump) {
+    if (m_isCrash && !aligned && m_shouldJump && m_answerGate) {
         // Stands while it steers across to the right gate.
         m_velZ = 0.0f;
         speed = 0.0f;
@@ -545,6 +548,9 @@ void CharacterEntity::OnCollisionEnter(const Engine::Collision& c) {
     if (c.CompareTag("AnswerWall")) {
         AnswerGate* gate = AnswerGateOf(c.transform());
         if (!gate || (m_answerGate && gate != m_answerGate.Get())) return;
+        // A gate already behind the runner is no wall of its: brushing its side while steering
+        // back to the lane after the last gate must not floor a runner with nothing to get up for.
+        if (!BelongsToCurrentQuestion(gate)) return;
         if (gate->m_isCorrect)
             gate->gameObject()->SetActive(false);
         else
@@ -575,15 +581,48 @@ void CharacterEntity::OnTriggerEnter(Engine::Collider* other) {
             CollectKey(go);
         return;
     }
-    if (!IsAnswerCorrect() || !go->CompareTag("AnswerWall")) return;
+    if (!go->CompareTag("AnswerWall")) return;
     AnswerGate* gate = AnswerGateOf(go->transform());
-    if (!gate || gate != m_answerGate.Get()) return;
+    if (gate && gate->m_isCorrect) NoteInsideGate(gate, true);
+    if (!IsAnswerCorrect() || !gate || gate != m_answerGate.Get()) return;
+    PassThrough(gate);
+}
+
+void CharacterEntity::OnTriggerExit(Engine::Collider* other) {
+    if (!other || !other->gameObject()->CompareTag("AnswerWall")) return;
+    if (AnswerGate* gate = AnswerGateOf(other->transform())) NoteInsideGate(gate, false);
+}
+
+bool CharacterEntity::BelongsToCurrentQuestion(const AnswerGate* gate) const {
+    const QuestionGate* q = m_currQuestion.Get();
+    return q && (gate == q->m_leftGate.Get() || gate == q->m_rightGate.Get());
+}
+
+void CharacterEntity::PassThrough(AnswerGate* gate) {
     if (gate->m_isCorrect) {
         gate->OnCollide();
         GetNextQuestion();
     } else {
         Crash();
     }
+}
+
+void CharacterEntity::NoteInsideGate(AnswerGate* gate, bool inside) {
+    auto same = [gate](const Engine::Ref<AnswerGate>& g) { return !g || g.Get() == gate; };
+    m_insideGates.erase(std::remove_if(m_insideGates.begin(), m_insideGates.end(), same), m_insideGates.end());
+    if (inside) m_insideGates.emplace_back(gate);
+}
+
+void CharacterEntity::PassGateIfInside() {
+    // The trigger said hello while the runner was down, pushed there by another runner, or had
+    // not picked this side yet; the enter will not come again, so being inside counts now.
+    if (m_insideGates.empty() || !IsAnswerCorrect() || IsState(STATE::CRASH)) return;
+    AnswerGate* gate = m_answerGate.Get();
+    for (const auto& g : m_insideGates)
+        if (g.Get() == gate) {
+            PassThrough(gate);
+            return;
+        }
 }
 
 // ---------------------------------------------------------------- crash, freeze, finish

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Animator;
@@ -95,11 +96,14 @@ public:
     Engine::Ref<PosMarker> m_posMarker;
     ResourcesManager::User m_userData;
     Engine::Ref<LevelEntity> m_level; // the race's level, set at set-up
+    // Right-side gate triggers the runner is inside now, whether or not they counted yet.
+    std::vector<Engine::Ref<AnswerGate>> m_insideGates;
 
     // ---- engine calls ----
     void Start() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnTriggerEnter(Engine::Collider* other) override;
+    void OnTriggerExit(Engine::Collider* other) override;
 
     // ---- virtual operations ----
     virtual void SetUp(LevelEntity* lvlEntity);
@@ -186,6 +190,10 @@ protected:
     std::string AnimationFor(STATE s, bool& isPlayNow);
     void PlaceAt(const glm::vec3& p);
     void JudgeWrong(LevelEntity* levelEntity, bool fromPosition);
+    bool BelongsToCurrentQuestion(const AnswerGate* gate) const;
+    void PassThrough(AnswerGate* gate);
+    void NoteInsideGate(AnswerGate* gate, bool inside);
+    void PassGateIfInside();
     AnswerGate* AnswerGateOf(Engine::Transform* touched) const;
     Engine::Routine BombRoutine(LevelEntity* levelEntity);
     Engine::Routine BossAnswerRoutine(bool isLeft);

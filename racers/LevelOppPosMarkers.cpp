@@ -49,6 +49,10 @@ std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* l
     const bool level1 = UserData::GetLastLevel() == 1;
     std::vector<OppTemplate> specials = level1 ? m_oppSPrefabs : std::vector<OppTemplate>{};
     std::vector<OppTemplate> templates = m_oppPrefabs;
+    // Where each entry of `templates` sits in m_oppPrefabs: a record keeps that index, so a
+    // returning runner wears the same body whatever was taken before it.
+    std::vector<int> templateIds;
+    for (int i = 0; i < static_cast<int>(m_oppPrefabs.size()); ++i) templateIds.push_back(i);
     std::vector<SaveUser> saved = UserData::GetSaveUsers().m_list;
     // The markers are children of this object; runners go beside it, under the level.
     Engine::Transform* holder = transform()->parent();
@@ -72,8 +76,8 @@ std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* l
             hasRecord = true;
         }
         int c = DrawIndex(static_cast<int>(templates.size()));
-        if (hasRecord && record.prefabID >= 0 && record.prefabID < static_cast<int>(m_oppPrefabs.size()))
-            c = record.prefabID;
+        const bool returning =
+            hasRecord && record.prefabID >= 0 && record.prefabID < static_cast<int>(m_oppPrefabs.size());
 
         const Engine::Template* chosen = nullptr;
         OppTemplate taken;
@@ -82,9 +86,17 @@ std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* l
             specials.erase(specials.begin());
             chosen = &taken.tmpl;
         } else if (!templates.empty()) {
-            const size_t idx = static_cast<size_t>(c) % templates.size();
+            size_t idx = static_cast<size_t>(c) % templates.size();
+            if (returning) {
+                const auto at = std::find(templateIds.begin(), templateIds.end(), record.prefabID);
+                if (at != templateIds.end()) idx = static_cast<size_t>(at - templateIds.begin());
+            }
             taken = templates[idx];
-            if (taken.useOnce) templates.erase(templates.begin() + static_cast<std::ptrdiff_t>(idx));
+            c = templateIds[idx];
+            if (taken.useOnce) {
+                templates.erase(templates.begin() + static_cast<std::ptrdiff_t>(idx));
+                templateIds.erase(templateIds.begin() + static_cast<std::ptrdiff_t>(idx));
+            }
             chosen = &taken.tmpl;
         }
         if (!chosen || !chosen->valid()) {
@@ -102,6 +114,7 @@ std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* l
         opp->m_saveUser.ResetMe();
         go->SetName("OppPlayer_" + std::to_string(j + 1));
         if (hasRecord) opp->m_saveUser = record;
+        opp->m_isReturning = hasRecord;
         opp->m_saveUser.prefabID = c;
         opp->SetPosMarker(marker);
         out.push_back(opp);

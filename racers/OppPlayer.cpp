@@ -26,8 +26,10 @@ void OppPlayer::SetUp(LevelEntity* lvlEntity) {
     const int k = static_cast<int>(m_colors.size());
     if (k == 0) return;
     const int a = Engine::Random::Range(0, k + 1); // 0 keeps the template's colour
-    if (a == 0) return;
-    const int col = (m_saveUser.colID >= 0 && m_saveUser.colID < k) ? m_saveUser.colID : a - 1;
+    const bool hasColour = m_saveUser.colID >= 0 && m_saveUser.colID < k;
+    // A returning runner keeps its colour, the template's one included, whatever the draw.
+    if (m_isReturning ? !hasColour : a == 0) return;
+    const int col = hasColour ? m_saveUser.colID : a - 1;
     if (m_skinnedMeshRenderer && !m_skinnedMeshRenderer->materials.empty()) {
         // Its own copy: the template's material is shared by every runner made from it.
         auto mat = std::make_shared<Engine::Material>(*m_skinnedMeshRenderer->materials[0]);

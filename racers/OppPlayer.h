@@ -14,6 +14,8 @@ public:
     bool m_isStupidTUT = false;
     bool m_isPlayerFinished = false;
     bool m_useOnce = false;
+    // Came back from the last round's record: it keeps the colour it raced in.
+    bool m_isReturning = false;
     float m_timeForAnswer = 0.0f;
 
     void Start() override;

@@ -195,6 +195,7 @@ Engine::Routine Player::ActivateControlLater() {
 void Player::ActiveControl() {
     m_touchControl.ResetMe();
     m_touchControl.SetActive(true);
+    m_touchControl.TakeHeldPointer();
 }
 
 void Player::OnAnswerClicked(bool isLeft) {

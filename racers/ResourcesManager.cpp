@@ -36,6 +36,11 @@ bool ResourcesManager::SupplyBoxItem::IsUnlocked() const {
 
 int ResourcesManager::GetRandomCountry() { return Engine::Random::Range(0, COUNTRY_COUNT); }
 
+const char* ResourcesManager::GetCountryCode(int id) {
+    static const char* const codes[COUNTRY_COUNT] = {"US", "FR", "JP", "DE", "SE", "VN", "CH"};
+    return id >= 0 && id < COUNTRY_COUNT ? codes[id] : "";
+}
+
 const ResourcesManager::User& ResourcesManager::GetUser(int id) const {
     switch (id) {
     case 1: return m_france;

@@ -40,6 +40,8 @@ public:
         _VietnameseNames, _SwissNames;
 
     static int GetRandomCountry();
+    // Two-letter code of a country id ("US", "FR", ...); "" outside the seven.
+    static const char* GetCountryCode(int id);
     const User& GetUser(int id) const;
     static const std::vector<std::string>& GetNames(int id);
     static std::string GetRandomName(int id, std::vector<std::string>& used);

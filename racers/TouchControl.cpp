@@ -27,6 +27,12 @@ void TouchControl::ResetMe() {
     m_dir = Dir::Invalid;
 }
 
+void TouchControl::TakeHeldPointer() {
+    if (!m_actived || IsTouched() || !Engine::Input::GetMouseButton(0) || LevelManager::IsPointerOverUIObject()) return;
+    m_fingerID = 0;
+    ResetPos();
+}
+
 glm::vec3 TouchControl::GetDir() const { return IsTouched() ? GetCurrentPos() - m_touchStartPos : glm::vec3(0.0f); }
 float TouchControl::GetHorizontalValMove() const { return std::fabs(GetDir().x); }
 float TouchControl::GetVerticalMove() const { return std::fabs(GetDir().y); }

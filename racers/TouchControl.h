@@ -21,6 +21,9 @@ public:
     void ResetPos();
     void ResetPosNoDir();
     void ResetMe();
+    // A finger already on the glass when the control starts counts from here, so the first
+    // swipe of a player who pressed a moment early is not lost.
+    void TakeHeldPointer();
     void SetActive(bool isActive) { m_actived = isActive; }
 
     glm::vec3 GetCurrentPos() const;

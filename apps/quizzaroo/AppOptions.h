@@ -14,6 +14,8 @@ struct AppOptions {
     int races = 1;
     float accuracy = 0.8f;
     bool json = false;
+    // The built-in player sprints only when the hold lesson asks (slow races bunch up).
+    bool noSprint = false;
     // Start from this level (round 0) instead of the saved one; 0 keeps the save.
     int level = 0;
 };

@@ -32,6 +32,7 @@ void GameSession::Boot() {
     m_bot->m_races = m_options.races;
     m_bot->m_accuracy = m_options.accuracy;
     m_bot->m_seed = m_options.seed;
+    m_bot->m_sprint = !m_options.noSprint;
     const bool json = m_options.json;
     m_bot->m_onReport = [this, json](const RaceReport& r) {
         if (r.result == "stuck") ++m_stuck;
@@ -42,9 +43,10 @@ void GameSession::Boot() {
         if (json) {
             std::printf("%s\n", r.ToJson().c_str());
         } else {
-            std::printf("race %d: level %d round %d %s, %d runners, %zu answers, finished %d: %s (%.1f s)\n", r.race,
-                        r.level, r.round, r.mode.c_str(), r.runners, r.answers.size(), r.finishRank + 1,
-                        r.result.c_str(), static_cast<double>(r.gameTime));
+            const std::string place = r.finishRank < 0 ? "did not finish" : "finished " + std::to_string(r.finishRank + 1);
+            std::printf("race %d: level %d round %d %s, %d runners, %zu answer%s, %s: %s (%.1f s)\n", r.race, r.level,
+                        r.round, r.mode.c_str(), r.runners, r.answers.size(), r.answers.size() == 1 ? "" : "s",
+                        place.c_str(), r.result.c_str(), static_cast<double>(r.gameTime));
         }
         std::fflush(stdout);
     };
@@ -61,6 +63,7 @@ int GameSession::Finish() const {
         std::fprintf(stderr, "quizzaroo: stopped after %d of %d races\n", m_bot->RacesDone(), m_options.races);
         return 1;
     }
+    if (m_bot && m_bot->QualifierStalls() > 0) return 2;
     return m_stuck > 0 ? 2 : 0;
 }
 

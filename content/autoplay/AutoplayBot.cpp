@@ -6,11 +6,16 @@
 #include "platform/runtime/Time.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
+#include "questions/TUTHandler.h"
+#include "questions/TheTriviaHandler.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
+#include "racers/OppPlayer.h"
 #include "racers/Player.h"
+#include "racers/ResourcesManager.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -35,8 +40,13 @@ std::string RaceReport::ToJson() const {
     j["runners"] = runners;
     j["gates"] = gates;
     j["questions"] = questions;
+    j["question_ids"] = questionIds;
     j["answers"] = nlohmann::ordered_json::array();
-    for (const Answer& a : answers) j["answers"].push_back({{"id", a.id}, {"side", a.left ? "left" : "right"}, {"right", a.right}});
+    for (const Answer& a : answers)
+        j["answers"].push_back(
+            {{"id", a.id}, {"group", a.group}, {"side", a.left ? "left" : "right"}, {"right", a.right}});
+    j["opponents"] = nlohmann::ordered_json::array();
+    for (const Opponent& o : opponents) j["opponents"].push_back({{"name", o.name}, {"country", o.country}});
     j["finish_rank"] = finishRank;
     j["result"] = result;
     j["coins_before"] = coinsBefore;
@@ -70,6 +80,7 @@ void AutoplayBot::BeginRace(LevelManager* lm) {
     m_decidedGate = nullptr;
     m_recordedGate = nullptr;
     m_swipeFrame = -1;
+    m_notedOpponents = false;
 }
 
 void AutoplayBot::Finish(LevelManager* lm, const char* result) {
@@ -107,8 +118,12 @@ void AutoplayBot::Answering(LevelManager* lm) {
     if (q && p->m_answerGate && q != m_recordedGate.Get()) {
         m_recordedGate = q;
         const bool left = q->IsLeft(p->m_answerGate.Get());
-        m_report.questions.push_back(q->GetTrivia().m_id);
-        m_report.answers.push_back({q->GetTrivia().m_id, left, left == q->IsLeftCorrect()});
+        const Trivia& t = q->GetTrivia();
+        const TheTriviaHandler* bank = TheTriviaHandler::Instance();
+        const std::string group = bank ? bank->GroupOf(t) : "";
+        m_report.questions.push_back(t.m_id);
+        m_report.questionIds.push_back(group + ":" + std::to_string(t.m_id));
+        m_report.answers.push_back({t.m_id, group, left, left == q->IsLeftCorrect()});
     }
     if (!q || !p->m_isReady || p->m_answerGate || m_swipeFrame >= 0) return;
     if (q != m_decidedGate.Get()) {
@@ -126,7 +141,15 @@ void AutoplayBot::Answering(LevelManager* lm) {
     }
 }
 
-void AutoplayBot::MoveFinger(Player* p, bool racing) {
+void AutoplayBot::NoteOpponents(LevelManager* lm) {
+    m_notedOpponents = true;
+    m_report.opponents.clear();
+    if (LevelEntity* level = lm->GetLevel())
+        for (const auto& o : level->m_oppCharacters)
+            if (o) m_report.opponents.push_back({o->m_saveUser.name, ResourcesManager::GetCountryCode(o->m_saveUser.id)});
+}
+
+void AutoplayBot::MoveFinger(Player* p, bool hold) {
     Engine::InputSystem* in = Engine::InputSystem::Current();
     if (!in) return;
     const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
@@ -141,7 +164,7 @@ void AutoplayBot::MoveFinger(Player* p, bool racing) {
         return;
     }
     if (!m_fingerDown) {
-        if (!racing && m_swipeFrame < 0) return;
+        if (!hold && m_swipeFrame < 0) return;
         m_fingerX = 0.5f * w;
         in->QueueMouseMove({m_fingerX, y});
         in->QueueMouseButton(0, true);
@@ -164,7 +187,7 @@ void AutoplayBot::MoveFinger(Player* p, bool racing) {
     }
     // The game let go of this touch (a hint reset it): press again.
     if (p && m_downFrames > 3 && p->m_touchControl.m_actived && !p->m_touchControl.IsTouched()) lift(1);
-    if (!racing) lift(0);
+    if (!hold) lift(0);
 }
 
 void AutoplayBot::Update() {
@@ -173,7 +196,18 @@ void AutoplayBot::Update() {
     if (lm != m_current.Get()) BeginRace(lm);
     const float now = Engine::Time::time();
     if (m_reported) {
-        if (m_nextRaceAt >= 0.0f && now >= m_nextRaceAt) {
+        // After a win the next round waits for the last qualifier, as the result page does.
+        const bool qualifiersKnown = lm->m_result != LevelManager::Result::Won || lm->AreWinUsersRecorded() ||
+                                     UserData::GetLastRound() == 0;
+        if (m_nextRaceAt >= 0.0f && !qualifiersKnown && now - m_nextRaceAt > m_stuckAfter) {
+            ++m_qualifierStalls; // the round goes on with the standings as they are
+            std::fprintf(stderr, "quizzaroo: race %d: the qualifying places were still open after %.0f s\n",
+                         m_report.race, static_cast<double>(m_stuckAfter));
+            m_nextRaceAt = -1.0f;
+            LevelManager::LoadGame(false);
+            return;
+        }
+        if (m_nextRaceAt >= 0.0f && now >= m_nextRaceAt && qualifiersKnown) {
             m_nextRaceAt = -1.0f;
             LevelManager::LoadGame(false);
         }
@@ -189,11 +223,17 @@ void AutoplayBot::Update() {
         return;
     }
     const bool racing = lm->m_isGameStarted && !lm->m_isGameFinished;
-    MoveFinger(lm->m_player.Get(), racing);
+    const TUTHandler* tut = lm->m_tutHandler.Get();
+    const bool lessonAsks = tut && tut->IsShowingHoldTUT();
+    MoveFinger(lm->m_player.Get(), racing && (m_sprint || lessonAsks));
     if (!lm->m_isGameStarted) {
-        if (now >= m_playAt) lm->OnGameStart();
+        if (m_playAt >= 0.0f && now >= m_playAt) {
+            m_playAt = -1.0f; // one press; the camera flies in before the race starts
+            lm->OnGameStart();
+        }
         return;
     }
+    if (!m_notedOpponents) NoteOpponents(lm); // the first race ever starts by itself
     if (lm->m_result != LevelManager::Result::None) {
         Finish(lm, lm->m_result == LevelManager::Result::Won ? "won" : "lost");
         return;

@@ -19,11 +19,18 @@ struct RaceReport {
     int runners = 0, gates = 0;
     struct Answer {
         int id = -1;
+        std::string group; // ids count within a bank group
         bool left = false;
         bool right = false;
     };
+    struct Opponent {
+        std::string name;
+        std::string country;
+    };
     std::vector<int> questions;
+    std::vector<std::string> questionIds; // "group:id", unique across the banks
     std::vector<Answer> answers;
+    std::vector<Opponent> opponents;
     int finishRank = -1;
     std::string result; // "won", "lost" or "stuck"
     int coinsBefore = 0, coinsAfter = 0;
@@ -37,11 +44,16 @@ class AutoplayBot : public Engine::Behaviour {
 public:
     int m_races = 1;
     float m_accuracy = 1.0f;
+    // Hold the finger down to sprint whenever racing; without it the bot holds only when the
+    // hold lesson asks for it, so runners bunch up at the gates as slow players make them.
+    bool m_sprint = true;
     uint64_t m_seed = 1;
     float m_stuckAfter = 300.0f; // seconds of game time
     std::function<void(const RaceReport&)> m_onReport;
 
     int RacesDone() const { return m_done; }
+    // Won rounds whose qualifiers never all came home; the bot moved on without them.
+    int QualifierStalls() const { return m_qualifierStalls; }
     void Update() override;
 
 private:
@@ -49,7 +61,8 @@ private:
     void Finish(LevelManager* lm, const char* result);
     void Answering(LevelManager* lm);
     void Swipe(bool left);
-    void MoveFinger(Player* p, bool racing);
+    void MoveFinger(Player* p, bool hold);
+    void NoteOpponents(LevelManager* lm);
     float Next01();
 
     Engine::Ref<LevelManager> m_current;
@@ -59,6 +72,8 @@ private:
     bool m_reported = false;
     float m_nextRaceAt = -1.0f;
     int m_done = 0;
+    int m_qualifierStalls = 0;
+    bool m_notedOpponents = false;
     Engine::Ref<QuestionGate> m_decidedGate;
     Engine::Ref<QuestionGate> m_recordedGate;
     bool m_chooseRight = true;

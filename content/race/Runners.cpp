@@ -5,10 +5,12 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Text.h"
 #include "progress/SkinDesc.h"
 #include "progress/SkinHandler.h"
+#include "qv/CombineEffect.h"
 #include "racers/CharacterSkin.h"
 #include "racers/NameLabel.h"
 #include "racers/OppPlayer.h"
@@ -50,7 +52,31 @@ const std::vector<SkinEntry>& Catalogue() {
     return c;
 }
 
-// The runner itself: body, collider, holder for the model, name bar and crown.
+// The swimmer's wake: foam thrown back and up from the waist, left behind in the world so
+// it trails. Hidden until the swim starts it.
+CombineEffect* BuildWake(Engine::Transform* runner) {
+    GameObject* wake = Marker(runner, "WaterTrail", {0.0f, 0.35f, -0.45f});
+    wake->transform()->SetLocalEulerAngles({-25.0f, 180.0f, 0.0f}); // the cone opens along local +z
+    auto* ps = wake->AddComponent<Engine::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.loop = true;
+    ps->main.startLifetime = 0.55f;
+    ps->main.startSpeed = 3.0f;
+    ps->main.startSize = 0.38f;
+    ps->main.startColor = {0.92f, 0.97f, 1.0f, 0.85f};
+    ps->main.gravityModifier = 0.6f;
+    ps->main.maxParticles = 60;
+    ps->main.simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
+    ps->emission.rateOverTime = 45.0f;
+    ps->shape.shapeType = Engine::ParticleSystem::ShapeType::Cone;
+    ps->shape.radius = 0.35f;
+    ps->shape.angle = 30.0f;
+    auto* effect = wake->AddComponent<CombineEffect>();
+    wake->SetActive(false);
+    return effect;
+}
+
+// The runner itself: body, collider, holder for the model, name bar, crown and wake.
 GameObject* BuildRunnerBase(GameObject& root, CharacterEntity* runner) {
     auto* body = root.AddComponent<Engine::Rigidbody>();
     body->SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
@@ -69,6 +95,7 @@ GameObject* BuildRunnerBase(GameObject& root, CharacterEntity* runner) {
     runner->m_kingHat = crown;
     GameObject* kingMarker = Marker(holder->transform(), "KingRankMarker", {0.0f, 2.7f, 0.0f});
     runner->m_kingRankMarker = kingMarker->transform();
+    runner->m_waterTrailEffect = BuildWake(root.transform());
     return holder;
 }
 

@@ -3,6 +3,7 @@
 #include "content/race/Levels.h"
 #include "content/race/Palette.h"
 #include "content/race/Runners.h"
+#include "content/race/TutorialOverlay.h"
 #include "content/ui/UIRoot.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/SoundBank.h"
@@ -108,13 +109,7 @@ void BuildRaceScene() {
     lm->m_libraryRoom = room->transform();
     lm->m_libraryCamMarker = roomCam->transform();
 
-    GameObject* tut = GameObject::Create("TUT", root->transform());
-    auto* tutHandler = tut->AddComponent<TUTHandler>();
-    auto ctl = std::make_shared<Engine::AnimatorController>("TUT");
-    const int l = ctl->AddLayer("Base Layer");
-    for (const char* s : {"MOV_LEFT", "MOV_RIGHT", "MOV_LEFT_RIGHT", "HOLD"}) ctl->AddState(l, s, 1.2f, true);
-    tutHandler->m_animator = tut->AddComponent<Engine::Animator>(ctl);
-    tutHandler->m_tutText = tut->AddComponent<QVText>();
+    TUTHandler* tutHandler = BuildTutorialOverlay(root->transform());
     lm->m_tutHandler = tutHandler;
 
     GameObject* popups = GameObject::Create("TextPopups", root->transform());

@@ -15,6 +15,7 @@
 #include "questions/QuestionGate.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
+#include "race/Randomizer.h"
 #include "racers/Player.h"
 
 #include <functional>
@@ -80,27 +81,63 @@ protected:
         Frames(1);
     }
 
-    // Runs until the player is this close to its current gate.
+    // Runs until the player is this close to its current gate, or stands waiting before it
+    // (the first race stops far ahead of the gate).
     bool ApproachGate(float distance) {
         return RunUntil([this, distance] {
             Player* p = P();
-            return p && p->GetCurrQuestion() && p->m_isReady && p->GetZDistanceToQuestion() <= distance;
+            return p && p->GetCurrQuestion() && p->m_isReady &&
+                   (p->GetZDistanceToQuestion() <= distance || p->IsWaiting());
         }, 30.0f);
     }
 
     // Plays the current race to its result, answering every gate right or wrong.
     LevelManager::Result PlayRace(bool right) {
-        while (!Lm()->m_isGameFinished) {
+        return PlayRace([right](int) { return right; }, false);
+    }
+    // Plays the current race to its result: gate i (in the order the player meets them) is
+    // answered right when `rightAt(i)`, by a swipe, or by the arrow keys with Space held to
+    // sprint. None when no result came within `seconds` of game time.
+    LevelManager::Result PlayRace(const std::function<bool(int)>& rightAt, bool sprint, float seconds = 120.0f) {
+        auto* in = Engine::InputSystem::Current();
+        if (sprint) in->QueueKey(Engine::KeyCode::Space, true);
+        const float end = Engine::Time::time() + seconds;
+        int gate = -1;
+        const QuestionGate* last = nullptr;
+        while (!Lm()->m_isGameFinished && Engine::Time::time() < end) {
             const bool ready = RunUntil([&] {
                 Player* p = P();
-                return Lm()->m_isGameFinished ||
-                       (p->GetCurrQuestion() && p->m_isReady && !p->m_answerGate && p->GetZDistanceToQuestion() < 20.0f);
-            }, 60.0f);
+                return Lm()->m_isGameFinished || (p->GetCurrQuestion() && p->m_isReady && !p->m_answerGate &&
+                                                  (p->GetZDistanceToQuestion() < 20.0f || p->IsWaiting()));
+            }, end - Engine::Time::time());
             if (!ready || Lm()->m_isGameFinished) break;
-            Swipe(right == P()->GetCurrQuestion()->IsLeftCorrect());
+            // A swipe the game did not take yet (the first race listens late) is tried again.
+            if (P()->GetCurrQuestion() != last) {
+                last = P()->GetCurrQuestion();
+                ++gate;
+            }
+            const bool left = rightAt(gate) == P()->GetCurrQuestion()->IsLeftCorrect();
+            if (sprint) {
+                const Engine::KeyCode key = left ? Engine::KeyCode::Left : Engine::KeyCode::Right;
+                in->QueueKey(key, true);
+                Frames(1);
+                in->QueueKey(key, false);
+                Frames(1);
+            } else {
+                Swipe(left);
+            }
         }
         RunUntil([&] { return Lm()->m_result != LevelManager::Result::None; }, 5.0f);
+        if (sprint) in->QueueKey(Engine::KeyCode::Space, false);
         return Lm()->m_result;
+    }
+
+    // Loads the next race the way a result page does and waits for its level.
+    void NextRace() {
+        Engine::Ref<LevelManager> old = Lm();
+        LevelManager::LoadGame(false);
+        ASSERT_TRUE(RunUntil([&] { return Lm() && Lm() != old.Get() && Lm()->GetLevel(); }, 5.0f));
+        Frames(2);
     }
 
     Engine::Runtime rt;

@@ -153,3 +153,17 @@ TEST_F(RaceFixture, KeysAnswerAndSpaceSprintsOnADesktop) {
     Frames(40);
     EXPECT_LT(P()->m_sprintSpeed, 0.1f);
 }
+
+TEST_F(RaceFixture, PressingPlayAgainWhileTheCameraFliesInStartsTheRaceOnce) {
+    Boot(10);
+    Frames(2);
+    int presses = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        ++presses;
+        Lm()->OnGameStart(); // an impatient player taps every frame
+        return Lm()->m_isGameStarted;
+    }, 10.0f));
+    ASSERT_GT(presses, 5) << "the camera flight takes a moment";
+    EXPECT_LE(Lm()->RunningCoroutineCount(), 1) << "one start, not one per tap";
+    EXPECT_TRUE(RunUntil([&] { return P()->IsState(CharacterEntity::STATE::RUN); }, 3.0f));
+}
