@@ -4,6 +4,7 @@
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/Time.h"
 #include "progress/QVMusicSave.h"
+#include "progress/UserStorage.h"
 #include "questions/TheTriviaHandler.h"
 #include "race/LevelLoader.h"
 
@@ -12,12 +13,15 @@ void QVFirstLoader::Awake() {
     Engine::Debug::SetEnabled(false);
 }
 
-void QVFirstLoader::Start() { StartCoroutine(LoadLoadingScene()); }
+void QVFirstLoader::Start() {
+    StartCoroutine(LoadLoadingScene());
+}
 
 Engine::Routine QVFirstLoader::LoadLoadingScene() {
     co_await Engine::WaitForEndOfFrame{};
     co_await Engine::WaitForEndOfFrame{}; // the end of the next frame
-    auto op = Engine::SceneManager::LoadSceneAsync(LevelLoader::LOADING_SCENE, Engine::LoadSceneMode::Additive);
+    auto op =
+        Engine::SceneManager::LoadSceneAsync(LevelLoader::LOADING_SCENE, Engine::LoadSceneMode::Additive);
     if (!op) co_return;
     op->allowSceneActivation = false;
     Engine::AsyncOperation* loading = op.get(); // kept alive by `op` in this frame
@@ -26,12 +30,16 @@ Engine::Routine QVFirstLoader::LoadLoadingScene() {
 }
 
 void GameLoader::Awake() {
-    QVGameLoader::Awake();
+    QVGameLoader::Awake(); // the user data store first, then the other services
+    // The save storage lives for the whole run: it writes both records on a first start
+    // and counts every start when it starts.
+    UserStorage::Initialize();
     TheTriviaHandler::Initialize();
 }
 
 void LoadingGame::Start() {
-    m_async = Engine::SceneManager::LoadSceneAsync(LevelLoader::GetLoadLevelScene(), Engine::LoadSceneMode::Single);
+    m_async =
+        Engine::SceneManager::LoadSceneAsync(LevelLoader::GetLoadLevelScene(), Engine::LoadSceneMode::Single);
     if (m_async) m_async->allowSceneActivation = false;
     m_fTimer = 0.0f;
 }
