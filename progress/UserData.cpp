@@ -48,8 +48,11 @@ int SatAdd(int a, int b) {
         std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int Cached(int& field, const char* key, int defaultValue) {
-    if (field == -1) field = PlayerPrefs::GetInt(key, defaultValue);
+// A damaged or hand-edited store may hold anything: values with a range are clamped on
+// the way in as on the way out, so the game never sees what a setter could not store.
+int Cached(int& field, const char* key, int defaultValue, int lo = std::numeric_limits<int>::min(),
+           int hi = std::numeric_limits<int>::max()) {
+    if (field == -1) field = std::clamp(PlayerPrefs::GetInt(key, defaultValue), lo, hi);
     return field;
 }
 
@@ -136,7 +139,7 @@ std::string UserData::GetID(int lvl, int round) {
 // Coins, keys, key marker
 
 int UserData::GetCoins() {
-    return Cached(C().coins, COIN_NUMBER, 0);
+    return Cached(C().coins, COIN_NUMBER, 0, 0);
 }
 void UserData::SetCoins(int coins) {
     Store(C().coins, COIN_NUMBER, std::max(coins, 0));
@@ -151,7 +154,7 @@ void UserData::RemoveCoins(int coinsRemove) {
 }
 
 int UserData::GetKeys() {
-    return Cached(C().keys, KEYS_NUMBER, 0);
+    return Cached(C().keys, KEYS_NUMBER, 0, 0, MAX_KEYS);
 }
 void UserData::SetKeys(int keys) {
     Store(C().keys, KEYS_NUMBER, std::clamp(keys, 0, MAX_KEYS));
@@ -396,7 +399,7 @@ void UserData::NextProgressItem() {
 }
 
 float UserData::GetProgressItemPer() {
-    return PlayerPrefs::GetFloat(PROGRESS_ITEM_PER, 0.0f);
+    return std::clamp(PlayerPrefs::GetFloat(PROGRESS_ITEM_PER, 0.0f), 0.0f, 1.0f);
 }
 void UserData::ResetProgressItemPer() {
     PlayerPrefs::SetFloat(PROGRESS_ITEM_PER, 0.0f);
@@ -482,7 +485,7 @@ void UserData::SetShowPaypal(bool show) {
     g_paypalShown = show ? 1 : -1;
 }
 int UserData::GetFreeCollectNumber() {
-    return PlayerPrefs::GetInt(FREE_USD_COLLECT_NUMBER, 3);
+    return std::max(PlayerPrefs::GetInt(FREE_USD_COLLECT_NUMBER, 3), 0);
 }
 
 void UserData::RemoveFreeCollectNumber() {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using Engine::PlayerPrefs;
 
@@ -80,6 +81,44 @@ TEST_F(UserDataTest, CoinsKeysAndFillAreClamped) {
     UserData::NextProgressItem();
     EXPECT_EQ(UserData::GetProgressItem(), 5);
     EXPECT_EQ(UserData::GetProgressItemPer(), 0.0f);
+}
+
+// A damaged or hand-edited store: what is read back stays in the range the setters keep,
+// and so does what is written from it.
+TEST_F(UserDataTest, OutOfRangeStoredValuesReadClamped) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    using UD = UserData;
+    const struct {
+        const char* key;
+        Engine::SettingValue stored;
+        double (*read)();
+        double expected;
+    } cases[] = {
+        {UD::COIN_NUMBER, -50, [] { return double(UD::GetCoins()); }, 0},
+        {UD::COIN_NUMBER, std::numeric_limits<int32_t>::min(), [] { return double(UD::GetCoins()); }, 0},
+        {UD::COIN_NUMBER, -50, [] { return UD::AddCoins(30), double(UD::GetCoins()); }, 30},
+        {UD::KEYS_NUMBER, 7, [] { return double(UD::GetKeys()); }, 3},
+        {UD::KEYS_NUMBER, 7, [] { return UD::RemoveKeys(1), double(UD::GetKeys()); }, 2},
+        {UD::KEYS_NUMBER, -2, [] { return double(UD::GetKeys()); }, 0},
+        {UD::KEYS_NUMBER, -2, [] { return double(UD::IsFullKey()); }, 0},
+        {UD::KEYS_NUMBER, -2, [] { return UD::AddKeys(1), double(UD::GetKeys()); }, 1},
+        {UD::KEYS_NUMBER, 2, [] { return double(UD::GetKeys()); }, 2},
+        {UD::PROGRESS_ITEM_PER, 4.0f, [] { return double(UD::GetProgressItemPer()); }, 1},
+        {UD::PROGRESS_ITEM_PER, kInf, [] { return double(UD::GetProgressItemPer()); }, 1},
+        {UD::PROGRESS_ITEM_PER, -0.5f, [] { return double(UD::GetProgressItemPer()); }, 0},
+        {UD::PROGRESS_ITEM_PER, 4.0f, [] { return double(UD::AddProgressItemPer(-0.5f)); }, 0},
+        {UD::USD_NUMBER, -50.0f, [] { return double(UD::GetUSD()); }, 0},
+        {UD::USD_NUMBER, kInf, [] { return double(UD::GetUSD()); }, double(UD::MAX_USD)},
+        {UD::FREE_USD_COLLECT_NUMBER, -5, [] { return double(UD::GetFreeCollectNumber()); }, 0},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << row++ << ": " << c.key);
+        auto store = Engine::SettingsStore::OpenInMemory();
+        store->Set(c.key, c.stored);
+        PlayerPrefs::SetStore(std::move(store)); // a new store: nothing is cached yet
+        EXPECT_EQ(c.read(), c.expected);
+    }
 }
 
 // Cached values are read once; a new or emptied store is read again.
