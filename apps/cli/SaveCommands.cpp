@@ -17,6 +17,8 @@
 namespace {
 
 constexpr std::uintmax_t kMaxImportBytes = 64u << 20;
+constexpr int kFailedExit = 1;
+constexpr int kDamagedExit = 2;
 
 using Engine::SettingEntry;
 using Engine::SettingsStore;
@@ -27,9 +29,9 @@ struct Streams {
     std::ostream* err;
 };
 
-[[noreturn]] void Fail(const Streams& s, const std::string& message) {
+[[noreturn]] void Fail(const Streams& s, const std::string& message, int exitCode = kFailedExit) {
     *s.err << message << "\n";
-    throw CLI::RuntimeError(1);
+    throw CLI::RuntimeError(exitCode);
 }
 
 std::string Quoted(const std::string& text) {
@@ -70,9 +72,32 @@ std::unique_ptr<SettingsStore> OpenStore(const Streams& s, const std::filesystem
     return store;
 }
 
+// Opens the store for a command that only looks at it; null when there is no save yet.
+// Nothing on disk changes, not even a damaged file: the game sets that aside itself.
+std::unique_ptr<SettingsStore> ReadStore(const Streams& s, const std::filesystem::path& dir,
+                                         const std::string& command) {
+    SettingsStore::ReadOnlyOpen open = SettingsStore::OpenReadOnly(StoreFile(dir));
+    switch (open.problem) {
+    case SettingsStore::OpenProblem::None:
+        return std::move(open.store);
+    case SettingsStore::OpenProblem::Missing:
+        return nullptr;
+    case SettingsStore::OpenProblem::Damaged:
+        Fail(s,
+             command + ": the save " + StoreFile(dir).string() + " is damaged (" + open.reason +
+                 ") and cannot be read. It was left as it is; the game will set it aside and start a new "
+                 "save on its next start.",
+             kDamagedExit);
+    case SettingsStore::OpenProblem::Unreadable:
+        break;
+    }
+    Fail(s, command + ": cannot read the save in " + dir.string() + " (" + open.reason +
+                "; is the game running?)");
+}
+
 void Show(const Streams& s, const std::filesystem::path& dir, bool asJson) {
     std::vector<SettingEntry> entries;
-    if (std::filesystem::exists(StoreFile(dir))) entries = OpenStore(s, dir)->Entries();
+    if (auto store = ReadStore(s, dir, "save show")) entries = store->Entries();
 
     if (asJson) {
         nlohmann::ordered_json keys = nlohmann::ordered_json::array();
@@ -122,8 +147,8 @@ void Show(const Streams& s, const std::filesystem::path& dir, bool asJson) {
 }
 
 void Export(const Streams& s, const std::filesystem::path& dir, const std::filesystem::path& file) {
-    std::unique_ptr<SettingsStore> store =
-        std::filesystem::exists(StoreFile(dir)) ? OpenStore(s, dir) : SettingsStore::OpenInMemory();
+    std::unique_ptr<SettingsStore> store = ReadStore(s, dir, "save export");
+    if (!store) store = SettingsStore::OpenInMemory(); // no save yet: an export with no keys
     const std::string json = Engine::ExportSettingsJson(*store);
     // Written beside the target and renamed, so an interrupted export leaves no half file.
     const std::filesystem::path temp = file.string() + ".part-" + std::to_string(::getpid());
@@ -187,13 +212,19 @@ void AddSaveCommands(CLI::App& app, std::function<std::filesystem::path()> dataD
     const Streams s{&out, &err};
     CLI::App* save = app.add_subcommand("save", "Show, export, import or reset the saved progress");
     save->require_subcommand(1);
+    save->footer("Exit status: 0 done; 1 failed and the save was not changed; 2 the save is damaged: "
+                 "show and export leave it as it is, the game sets it aside when it next starts.");
 
-    CLI::App* show = save->add_subcommand("show", "Every stored key with its type and value");
+    CLI::App* show = save->add_subcommand(
+        "show",
+        "Every stored key with its type and value; changes nothing (exit status 2: the save is damaged)");
     auto asJson = std::make_shared<bool>(false);
     show->add_flag("--json", *asJson, "Print the keys as JSON");
     show->callback([s, dataDir, asJson] { Show(s, dataDir(), *asJson); });
 
-    CLI::App* exportCmd = save->add_subcommand("export", "Write the whole save to a JSON file");
+    CLI::App* exportCmd = save->add_subcommand(
+        "export",
+        "Write the whole save to a JSON file; changes nothing (exit status 2: the save is damaged)");
     auto exportFile = std::make_shared<std::string>();
     exportCmd->add_option("FILE", *exportFile, "The file to write")->required();
     exportCmd->callback([s, dataDir, exportFile] { Export(s, dataDir(), *exportFile); });

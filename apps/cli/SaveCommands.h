@@ -1,7 +1,8 @@
 #pragma once
 // `save show [--json]`, `save export FILE`, `save import FILE` and `save reset`: the
 // settings store (settings.db) in the data folder, with the encrypted records shown
-// decrypted. A failing command prints why and exits with status 1.
+// decrypted. A failing command prints why and exits with status 1. `show` and `export`
+// only read: a damaged save is left as it is and reported with status 2.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <ctime>
@@ -88,6 +89,25 @@ std::optional<SettingValue> ReadValue(sqlite3_stmt* stmt, int col) {
     }
 }
 
+// A file name as an SQLite URI ("file:" + path), every byte outside the plain set escaped.
+std::string FileUri(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(file, ec);
+    if (ec) full = file;
+    std::string uri = "file:";
+    for (const unsigned char c : full.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri;
+}
+
 std::string Timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -103,6 +123,7 @@ struct SettingsStore::Impl {
     sqlite3* db = nullptr;
     std::filesystem::path path;
     std::filesystem::path movedAside;
+    bool readOnly = false;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* has = nullptr;
@@ -158,14 +179,29 @@ Outcome Classify(int rc) {
     return IsDamage(rc) ? Outcome::NotAStore : Outcome::CannotOpen;
 }
 
-Attempt TryOpen(const std::filesystem::path& path, bool inMemory) {
+enum class Access { Memory, ReadWrite, ReadOnly };
+
+Attempt TryOpen(const std::filesystem::path& path, Access access) {
     Attempt a;
     a.impl = std::make_unique<SettingsStore::Impl>();
     SettingsStore::Impl& s = *a.impl;
-    s.path = inMemory ? std::filesystem::path() : path;
-    const std::string name = inMemory ? ":memory:" : path.string();
-    const int rc = sqlite3_open_v2(name.c_str(), &s.db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    s.path = access == Access::Memory ? std::filesystem::path() : path;
+    s.readOnly = access == Access::ReadOnly;
+    std::string name = access == Access::Memory ? ":memory:" : path.string();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (s.readOnly) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        // Without a write-ahead log beside it, the file alone is the whole store: read it as
+        // immutable, so that not even SQLite's own index or log files appear. A log means a
+        // game holds the store (reading then reports it busy) or one was killed (the log is
+        // read, and SQLite may leave its index file beside it).
+        std::error_code ec;
+        if (!std::filesystem::exists(path.string() + "-wal", ec)) {
+            name = FileUri(path) + "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
+        }
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         a.outcome = Classify(rc);
         a.reason = s.Error();
@@ -190,7 +226,7 @@ Outcome SettingsStore::Impl::Prepare(std::string& reason) {
     // One game process owns its save. Holding the lock for the whole run spares every
     // write its lock calls and keeps a second process from editing a save in use. Set
     // before the first read, so that no shared-memory index is made.
-    if (!path.empty() && !Exec("PRAGMA locking_mode=EXCLUSIVE")) {
+    if (!path.empty() && !readOnly && !Exec("PRAGMA locking_mode=EXCLUSIVE")) {
         rc = sqlite3_errcode(db);
         return fail("cannot set it up");
     }
@@ -220,6 +256,24 @@ Outcome SettingsStore::Impl::Prepare(std::string& reason) {
             reason = "damaged (" + text + ")";
             return Outcome::NotAStore;
         }
+    }
+
+    if (readOnly) {
+        // An empty file is an empty store; there is no table to read from yet.
+        if (fresh) return Outcome::Ok;
+        const struct {
+            sqlite3_stmt** stmt;
+            const char* sql;
+        } reads[] = {
+            {&get, "SELECT value FROM prefs WHERE key = ?1"},
+            {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
+            {&all, "SELECT key, value FROM prefs ORDER BY key"},
+        };
+        for (const auto& st : reads) {
+            rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
+            if (rc != SQLITE_OK) return fail("cannot prepare its statements");
+        }
+        return Outcome::Ok;
     }
 
     if (!QueryText("PRAGMA journal_mode=WAL", text, rc)) return fail("cannot set it up");
@@ -265,7 +319,7 @@ SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : m_impl(std::move(impl
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
-    Attempt a = TryOpen({}, true);
+    Attempt a = TryOpen({}, Access::Memory);
     if (a.outcome != Outcome::Ok) {
         // Only an exhausted process gets here; nothing else can be done.
         Debug::LogError("Settings: cannot create an in-memory store: " + a.reason);
@@ -277,7 +331,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
-    Attempt a = TryOpen(file, false);
+    Attempt a = TryOpen(file, Access::ReadWrite);
     std::filesystem::path movedTo;
     if (a.outcome == Outcome::NotAStore) {
         a.impl.reset(); // close before moving the files
@@ -301,7 +355,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
             std::filesystem::remove(file.string() + "-shm", walEc);
             Debug::LogError("Settings: " + file.string() + " is not a valid settings store (" + a.reason +
                             "); moved it to " + movedTo.string() + " and started a fresh store.");
-            a = TryOpen(file, false);
+            a = TryOpen(file, Access::ReadWrite);
         } else {
             a.outcome = Outcome::CannotOpen;
             a.reason += "; it could not be moved aside: " + (ec ? ec.message() : std::string("no free name"));
@@ -319,6 +373,30 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(a.impl)));
 }
 
+SettingsStore::ReadOnlyOpen SettingsStore::OpenReadOnly(const std::filesystem::path& file) {
+    ReadOnlyOpen result;
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(file, ec).type();
+    if (type == std::filesystem::file_type::not_found) {
+        result.problem = OpenProblem::Missing;
+        result.reason = "no such file";
+        return result;
+    }
+    if (type != std::filesystem::file_type::regular) {
+        result.problem = OpenProblem::Unreadable;
+        result.reason = ec ? ec.message() : "not a file";
+        return result;
+    }
+    Attempt a = TryOpen(file, Access::ReadOnly);
+    if (a.outcome != Outcome::Ok) {
+        result.problem = a.outcome == Outcome::NotAStore ? OpenProblem::Damaged : OpenProblem::Unreadable;
+        result.reason = std::move(a.reason);
+        return result;
+    }
+    result.store.reset(new SettingsStore(std::move(a.impl)));
+    return result;
+}
+
 bool SettingsStore::IsPersistent() const {
     return !m_impl->path.empty();
 }
@@ -328,6 +406,17 @@ const std::filesystem::path& SettingsStore::Path() const {
 const std::filesystem::path& SettingsStore::MovedAsidePath() const {
     return m_impl->movedAside;
 }
+bool SettingsStore::IsReadOnly() const {
+    return m_impl->readOnly;
+}
+
+namespace {
+bool RefuseWrite(const SettingsStore::Impl& impl) {
+    if (!impl.readOnly) return false;
+    Debug::LogWarning("Settings: " + impl.path.string() + " is open for reading only; nothing was changed");
+    return true;
+}
+} // namespace
 
 std::optional<SettingValue> SettingsStore::Get(std::string_view key) const {
     if (!m_impl->get) return std::nullopt;
@@ -344,7 +433,7 @@ bool SettingsStore::Set(std::string_view key, const SettingValue& value) {
         Debug::LogWarning("Settings: refused to store NaN under \"" + std::string(key) + "\"");
         return false;
     }
-    if (!m_impl->set) return false;
+    if (RefuseWrite(*m_impl) || !m_impl->set) return false;
     Use stmt(m_impl->set);
     BindText(*stmt, 1, key);
     if (!BindValue(*stmt, 2, value) || sqlite3_step(*stmt) != SQLITE_DONE) {
@@ -362,7 +451,7 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-    if (!m_impl->del) return false;
+    if (RefuseWrite(*m_impl) || !m_impl->del) return false;
     Use stmt(m_impl->del);
     BindText(*stmt, 1, key);
     if (sqlite3_step(*stmt) != SQLITE_DONE) {
@@ -373,7 +462,7 @@ bool SettingsStore::DeleteKey(std::string_view key) {
 }
 
 bool SettingsStore::DeleteAll() {
-    if (!m_impl->delAll) return false;
+    if (RefuseWrite(*m_impl) || !m_impl->delAll) return false;
     Use stmt(m_impl->delAll);
     if (sqlite3_step(*stmt) != SQLITE_DONE) {
         m_impl->LogFailure("delete all settings");
@@ -400,7 +489,7 @@ std::vector<SettingEntry> SettingsStore::Entries() const {
 }
 
 bool SettingsStore::ReplaceAll(const std::vector<SettingEntry>& entries) {
-    if (!m_impl->set) return false;
+    if (RefuseWrite(*m_impl) || !m_impl->set) return false;
     for (const SettingEntry& e : entries)
         if (const float* f = std::get_if<float>(&e.value); f && std::isnan(*f)) return false;
     if (!m_impl->Exec("BEGIN IMMEDIATE")) {

@@ -3,11 +3,13 @@
 // every setter one committed write. A killed process loses nothing that was set.
 // Opening never fails the game: a file that is not a valid store is moved aside
 // under a timestamped name and a fresh store starts; when no file can be written at
-// all, the settings live in memory for this run.
+// all, the settings live in memory for this run. Tools that only look at a store open it
+// read-only: then nothing on disk changes, and damage is reported rather than repaired.
 #include "platform/storage/KeyValueStore.h"
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Engine {
 
@@ -21,6 +23,16 @@ public:
     }
     static std::unique_ptr<SettingsStore> OpenInMemory();
 
+    enum class OpenProblem { None, Missing, Damaged, Unreadable };
+    struct ReadOnlyOpen {
+        std::unique_ptr<SettingsStore> store; // null unless `problem` is None
+        OpenProblem problem = OpenProblem::None;
+        std::string reason; // why, for a person
+    };
+    // Opens an existing store file only for reading; its writes fail. Damaged is what Open
+    // would move aside; Unreadable covers a store in use and files that cannot be read.
+    static ReadOnlyOpen OpenReadOnly(const std::filesystem::path& file);
+
     ~SettingsStore() override;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -31,6 +43,7 @@ public:
     const std::filesystem::path& Path() const;
     // Where a damaged file was moved when this store was opened; empty when it was not.
     const std::filesystem::path& MovedAsidePath() const;
+    bool IsReadOnly() const;
 
     std::optional<SettingValue> Get(std::string_view key) const override;
     bool Set(std::string_view key, const SettingValue& value) override;

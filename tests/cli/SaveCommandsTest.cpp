@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -20,9 +22,9 @@ protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "qz_cli_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_root = m_dir = pattern;
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void TearDown() override { std::filesystem::remove_all(m_root); }
 
     // Runs `quizzaroo <args>`; answers the exit status.
     int Run(std::vector<std::string> args) {
@@ -47,7 +49,7 @@ protected:
     std::string Out() const { return m_out.str(); }
     std::string Err() const { return m_err.str(); }
 
-    std::filesystem::path m_dir;
+    std::filesystem::path m_root, m_dir; // the commands' data folder is m_dir, somewhere in m_root
     std::ostringstream m_out, m_err;
 };
 
@@ -136,7 +138,106 @@ TEST_F(SaveCommandsTest, SaveInUse) {
     auto held = Store();
     held->SetInt("COIN_NUMBER", 5);
     Engine::ScopedLogCapture log;
-    EXPECT_EQ(Run({"save", "reset"}), 1);
-    EXPECT_NE(Err().find("is the game running"), std::string::npos) << Err();
-    EXPECT_EQ(held->GetInt("COIN_NUMBER"), 5);
+    for (const char* command : {"reset", "show"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Run({"save", command}), 1);
+        EXPECT_NE(Err().find("is the game running"), std::string::npos) << Err();
+        EXPECT_EQ(held->GetInt("COIN_NUMBER"), 5);
+    }
+}
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Bytes of a closed store with a few keys, then spoilt by `spoil`.
+std::string DamagedStore(const std::filesystem::path& dir, void (*spoil)(std::string&)) {
+    {
+        auto store = Engine::SettingsStore::OpenInFolder(dir);
+        for (int i = 0; i < 300; ++i)
+            store->SetString("KEY_" + std::to_string(i), std::string(40, 'a' + i % 26));
+    }
+    std::string bytes = ReadBytes(dir / "settings.db");
+    spoil(bytes);
+    std::ofstream(dir / "settings.db", std::ios::binary | std::ios::trunc) << bytes;
+    return bytes;
+}
+
+} // namespace
+
+// Showing and exporting only read: a damaged save is reported and left for the game to set aside.
+TEST_F(SaveCommandsTest, ReadingCommandsLeaveADamagedSaveAsItIs) {
+    const struct {
+        const char* what;
+        void (*spoil)(std::string&);
+    } damages[] = {
+        {"not a database", [](std::string& b) { b = std::string(5000, 'x'); }},
+        {"another application's", [](std::string& b) { b[68] ^= 0x5a; }}, // the header's application id
+        {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
+        {"a page overwritten", [](std::string& b) { std::fill(b.begin() + 4096, b.begin() + 8192, '\x7f'); }},
+    };
+    const auto exported = m_dir / "out.json";
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        const std::string bytes = DamagedStore(m_dir, d.spoil);
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"save", "show"}, {"save", "show", "--json"}, {"save", "export", exported.string()}}) {
+            SCOPED_TRACE(args.back());
+            EXPECT_EQ(Run(args), 2);
+            EXPECT_NE(Err().find("is damaged"), std::string::npos) << Err();
+            EXPECT_NE(Err().find("left as it is; the game will set it aside"), std::string::npos) << Err();
+            EXPECT_EQ(Out(), "");
+            EXPECT_TRUE(ReadBytes(m_dir / "settings.db") == bytes) << "a reading command changed the save";
+            EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"settings.db"});
+        }
+        // What the message promises: the game's own open sets the file aside.
+        Engine::ScopedLogCapture log;
+        EXPECT_FALSE(Store()->MovedAsidePath().empty());
+    }
+}
+
+// A sound save is read without a byte or a file changing, a killed game's log included.
+TEST_F(SaveCommandsTest, ReadingCommandsChangeNoFile) {
+    m_dir = m_root / "odd ?#% name";
+    {
+        auto store = Store();
+        store->SetInt("COIN_NUMBER", 120);
+    }
+    const std::string bytes = ReadBytes(m_dir / "settings.db");
+    EXPECT_EQ(Run({"save", "show"}), 0) << Err();
+    EXPECT_EQ(Run({"save", "export", (m_dir / "out.json").string()}), 0) << Err();
+    EXPECT_TRUE(ReadBytes(m_dir / "settings.db") == bytes);
+    EXPECT_EQ(FilesIn(m_dir), (std::vector<std::string>{"out.json", "settings.db"}));
+
+    // Files copied while a game holds the store: as a killed game leaves them, the last
+    // settings only in the log.
+    const auto killed = m_root / "killed";
+    std::filesystem::create_directories(killed);
+    {
+        auto held = Store();
+        held->SetInt("COIN_NUMBER", 450);
+        held->SetString("PLAYER_NAME", "Jacob");
+        std::filesystem::copy_file(m_dir / "settings.db", killed / "settings.db");
+        std::filesystem::copy_file(m_dir / "settings.db-wal", killed / "settings.db-wal");
+    }
+    const std::string db = ReadBytes(killed / "settings.db"), wal = ReadBytes(killed / "settings.db-wal");
+    m_dir = killed;
+    ASSERT_EQ(Run({"save", "show"}), 0) << Err();
+    EXPECT_NE(Out().find("int     450"), std::string::npos) << Out();
+    EXPECT_NE(Out().find("\"Jacob\""), std::string::npos) << Out();
+    EXPECT_TRUE(ReadBytes(killed / "settings.db") == db);
+    EXPECT_TRUE(ReadBytes(killed / "settings.db-wal") == wal);
 }
