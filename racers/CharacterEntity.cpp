@@ -326,7 +326,11 @@ void CharacterEntity::Running(float& speed) {
             }
         }
     } else {
-        if (IsState(STATE::RUN) || IsState(STATE::JUMP_LADING)) {
+        // Back to the lane only once clear of the gate just passed: its trigger counts from
+        // the runner's front, and steering across right away would walk it into the wall
+        // of the other side, which it can no longer crash into and never gets past.
+        const bool clearOfGate = pos.z > m_clearOfGateZ;
+        if (clearOfGate && (IsState(STATE::RUN) || IsState(STATE::JUMP_LADING))) {
             pos.x = Engine::Mathf::SmoothDamp(pos.x, m_startPos.x, m_velX, 0.25f);
             if (!m_isReady && std::fabs(pos.x - m_startPos.x) <= 1.0f) OnReady();
         }
@@ -600,6 +604,7 @@ bool CharacterEntity::BelongsToCurrentQuestion(const AnswerGate* gate) const {
 
 void CharacterEntity::PassThrough(AnswerGate* gate) {
     if (gate->m_isCorrect) {
+        m_clearOfGateZ = gate->transform()->position().z + CLEAR_OF_GATE;
         gate->OnCollide();
         GetNextQuestion();
     } else {

@@ -98,6 +98,9 @@ public:
     Engine::Ref<LevelEntity> m_level; // the race's level, set at set-up
     // Right-side gate triggers the runner is inside now, whether or not they counted yet.
     std::vector<Engine::Ref<AnswerGate>> m_insideGates;
+    // Past this z the runner is clear of the gate it passed last (wall depth and body radius).
+    static constexpr float CLEAR_OF_GATE = 1.0f;
+    float m_clearOfGateZ = -std::numeric_limits<float>::max();
 
     // ---- engine calls ----
     void Start() override;

@@ -5,6 +5,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "questions/AnswerGate.h"
+#include "racers/OppPlayer.h"
+
+#include <cmath>
 
 using STATE = CharacterEntity::STATE;
 
@@ -52,4 +55,32 @@ TEST_F(RaceFixture, BrushingTheWallOfAPassedGateDoesNotFloorTheRunner) {
     P()->OnCollisionEnter(c);
     EXPECT_FALSE(P()->IsState(STATE::CRASH));
     EXPECT_TRUE(RunUntil([&] { return P()->IsFinished(); }, 15.0f)) << "runs on to the line";
+}
+
+TEST_F(RaceFixture, ARunnerThroughTheInnerEdgeOfItsGateClearsTheOtherSideBeforeTurningBack) {
+    Boot(12, 1); // two gates
+    StartRace();
+    OppPlayer* o = Level()->m_oppCharacters.front().Get();
+    QuestionGate* gate = Level()->GetQuestionByIndex(0);
+    ASSERT_TRUE(RunUntil([&] { return o->GetCurrQuestion() == gate && o->m_isReady; }, 10.0f));
+    // It runs (no jump) through the edge of the right side next to the wrong one, and its lane
+    // lies beyond the wrong side: once through, it heads back across the other side's wall.
+    o->SetAnswer(true);
+    const float inner = gate->IsLeftCorrect() ? -0.25f : 0.25f;
+    o->m_randomXGateOffset = inner - gate->GetCorrectGate()->GetXPos();
+    o->m_startPos.x = gate->IsLeftCorrect() ? 3.2f : -3.2f;
+    o->m_shouldJump = false;
+    ASSERT_TRUE(RunUntil([&] { return o->GetCurrQuestion() != gate; }, 15.0f)) << "through the right side";
+    // The trigger counts from the runner's front: turning at once would walk it into the
+    // front of the other side's wall (back face 0.3 behind the gate, body radius 0.4).
+    const float passX = o->transform()->position().x;
+    const float clearZ = gate->transform()->position().z + 0.7f;
+    ASSERT_LT(o->transform()->position().z, clearZ);
+    while (o->transform()->position().z < clearZ) {
+        ASSERT_NEAR(o->transform()->position().x, passX, 0.05f) << "at z " << o->transform()->position().z;
+        Frames(1);
+    }
+    EXPECT_TRUE(
+        RunUntil([&] { return std::fabs(o->transform()->position().x - o->m_startPos.x) < 0.5f; }, 5.0f))
+        << "then back in its lane";
 }
