@@ -3,6 +3,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Image.h"
 #include "questions/QuestionGate.h"
+#include "qv/QVMovOnEnable.h"
 #include "race/LevelManager.h"
 #include "racers/ResourcesManager.h"
 #include "ui/QVText.h"
@@ -43,7 +44,14 @@ void UIQuestion::UpdateQuestion(QuestionGate* questionGate) {
 }
 
 void UIQuestion::HideQuestion() {
-    if (m_movHelper) m_movHelper->SetActive(false);
+    // Slides out and then hides itself; a panel without its slider just goes.
+    if (Engine::GameObject* panel = m_movHelper.Get()) {
+        QVMovOnEnable* mov = panel->GetComponent<QVMovOnEnable>();
+        if (mov && panel->activeInHierarchy())
+            mov->SetOut();
+        else
+            panel->SetActive(false);
+    }
     m_currAnswer = nullptr;
 }
 

@@ -152,3 +152,24 @@ TEST_F(HudTest, QuestionPanelAndAnswersSlideInEachTimeTheyAreShown) {
         Frames(1);
     }
 }
+
+TEST_F(HudTest, HidingTheQuestionSlidesThePanelOutBeforeItGoes) {
+    SmallLevel l = MakeLevel(LevelMode::Normal, 4);
+    hud->OnStart(l.level);
+    hud->Enable(true);
+    UIQuestion* q = hud->m_questionUI.Get();
+    q->ShowQuestion();
+    Frames(120);
+    Engine::GameObject* panel = q->m_movHelper.Get();
+    const glm::vec3 home = panel->transform()->localPosition();
+    q->HideQuestion();
+    Frames(10);
+    ASSERT_TRUE(panel->activeSelf()) << "still on its way out";
+    EXPECT_GT(glm::distance(panel->transform()->localPosition(), home), 10.0f) << "moving away from its place";
+    Frames(180);
+    EXPECT_FALSE(panel->activeSelf()) << "gone once out";
+    q->ShowQuestion();
+    EXPECT_TRUE(panel->activeSelf()) << "the next question brings it back";
+    Engine::Object::Destroy(l.level->gameObject());
+    Frames(1);
+}
