@@ -594,7 +594,9 @@ void CharacterEntity::OnTriggerEnter(Engine::Collider* other) {
 
 void CharacterEntity::OnTriggerExit(Engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("AnswerWall")) return;
-    if (AnswerGate* gate = AnswerGateOf(other->transform())) NoteInsideGate(gate, false);
+    // Out through the far side it went through; only backing out forgets the gate.
+    AnswerGate* gate = AnswerGateOf(other->transform());
+    if (gate && transform()->position().z <= gate->transform()->position().z) NoteInsideGate(gate, false);
 }
 
 bool CharacterEntity::BelongsToCurrentQuestion(const AnswerGate* gate) const {
@@ -619,8 +621,9 @@ void CharacterEntity::NoteInsideGate(AnswerGate* gate, bool inside) {
 }
 
 void CharacterEntity::PassGateIfInside() {
-    // The trigger said hello while the runner was down, pushed there by another runner, or had
-    // not picked this side yet; the enter will not come again, so being inside counts now.
+    // The trigger said hello while the runner was down (sliding or pushed there by another
+    // runner) or had not picked this side yet; the enter will not come again, so being in it,
+    // or through it, counts now.
     if (m_insideGates.empty() || !IsAnswerCorrect() || IsState(STATE::CRASH)) return;
     AnswerGate* gate = m_answerGate.Get();
     for (const auto& g : m_insideGates)

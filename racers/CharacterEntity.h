@@ -96,7 +96,7 @@ public:
     Engine::Ref<PosMarker> m_posMarker;
     ResourcesManager::User m_userData;
     Engine::Ref<LevelEntity> m_level; // the race's level, set at set-up
-    // Right-side gate triggers the runner is inside now, whether or not they counted yet.
+    // Right-side gate triggers the runner is in or went through, whether or not they counted.
     std::vector<Engine::Ref<AnswerGate>> m_insideGates;
     // Past this z the runner is clear of the gate it passed last (wall depth and body radius).
     static constexpr float CLEAR_OF_GATE = 1.0f;

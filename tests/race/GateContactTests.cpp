@@ -19,24 +19,38 @@ void Teleport(CharacterEntity* c, const glm::vec3& p) {
 }
 } // namespace
 
-TEST_F(RaceFixture, ACrashedRunnerPushedIntoTheRightSideTakesItWhenItGetsUp) {
-    Boot(12, 1); // two gates
-    StartRace();
-    ASSERT_TRUE(ApproachGate(20.0f));
-    QuestionGate* gate = P()->GetCurrQuestion();
-    Swipe(!gate->IsLeftCorrect());
-    ASSERT_TRUE(RunUntil([&] { return P()->IsState(STATE::CRASH); }, 10.0f));
-    // Another runner shoves it, still down, into the right side's opening.
-    const glm::vec3 at(gate->GetCorrectGate()->GetXPos(), P()->transform()->position().y,
-                       gate->transform()->position().z);
-    Teleport(P(), at);
-    Frames(2);
-    ASSERT_TRUE(P()->IsState(STATE::CRASH)) << "the push came while it was down";
-    ASSERT_TRUE(RunUntil([&] { return P()->GetCurrQuestion() != gate; }, 10.0f))
-        << "judged by the gate it stands in once it is up";
-    EXPECT_EQ(P()->GetCurrQuestion(), Level()->GetQuestionByIndex(1));
+// The player crashes at the first gate; while it is down it is moved into the right side's
+// opening (another runner shoves it there) and, when `beyond` > 0, that far on through it (it
+// slides on). Once up it must count the gate it went into and race on.
+void CrashThenMoveThroughTheRightSide(RaceFixture& f, float beyond) {
+    f.Boot(12, 1); // two gates
+    f.StartRace();
+    ASSERT_TRUE(f.ApproachGate(20.0f));
+    QuestionGate* gate = f.P()->GetCurrQuestion();
+    f.Swipe(!gate->IsLeftCorrect());
+    ASSERT_TRUE(f.RunUntil([&] { return f.P()->IsState(STATE::CRASH); }, 10.0f));
+    const glm::vec3 opening(gate->GetCorrectGate()->GetXPos(), f.P()->transform()->position().y,
+                            gate->transform()->position().z);
+    Teleport(f.P(), opening);
+    f.Frames(2);
+    if (beyond > 0.0f) {
+        Teleport(f.P(), opening + glm::vec3(0.0f, 0.0f, beyond));
+        f.Frames(2);
+    }
+    ASSERT_TRUE(f.P()->IsState(STATE::CRASH)) << "all of it while it was down";
+    ASSERT_TRUE(f.RunUntil([&] { return f.P()->GetCurrQuestion() != gate; }, 10.0f))
+        << "judged by the gate it went into once it is up";
+    EXPECT_EQ(f.P()->GetCurrQuestion(), f.Level()->GetQuestionByIndex(1));
     EXPECT_TRUE(gate->GetCorrectGate()->IsOpened());
-    EXPECT_NE(PlayRace(true), LevelManager::Result::None);
+    EXPECT_NE(f.PlayRace(true), LevelManager::Result::None);
+}
+
+TEST_F(RaceFixture, ACrashedRunnerPushedIntoTheRightSideTakesItWhenItGetsUp) {
+    CrashThenMoveThroughTheRightSide(*this, 0.0f);
+}
+
+TEST_F(RaceFixture, ACrashedRunnerThatSlidThroughTheRightSideTakesItWhenItGetsUp) {
+    CrashThenMoveThroughTheRightSide(*this, 1.5f);
 }
 
 TEST_F(RaceFixture, BrushingTheWallOfAPassedGateDoesNotFloorTheRunner) {

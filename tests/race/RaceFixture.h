@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 class RaceFixture : public ::testing::Test {
-protected:
+public: // scenario helpers call in too
     static constexpr float kStep = 1.0f / 60.0f;
 
     // `tutorialDone` skips the first-race lessons, as for any later race.
