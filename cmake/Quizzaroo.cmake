@@ -2,8 +2,17 @@
 
 add_library(qz_options INTERFACE)
 target_include_directories(qz_options INTERFACE ${PROJECT_SOURCE_DIR})
-target_compile_options(qz_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+target_compile_options(qz_options INTERFACE -Wall -Wextra -Wpedantic
   -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC's spelling; clang has no -Wshadow=local and stops on it under -Werror.
+  target_compile_options(qz_options INTERFACE -Wshadow=local)
+  # GCC 12 at -O2 sees overlapping memcpy in inlined std::string concatenation where there
+  # is none (any `a + b` of strings can trip it), so the check is only noise there.
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12 AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(qz_options INTERFACE -Wno-restrict)
+  endif()
+endif()
 if(QZ_WERROR)
   target_compile_options(qz_options INTERFACE -Werror)
 endif()
