@@ -1,21 +1,13 @@
 // Cost of one write-through setter and of opening a store of 10,000 keys.
 #include "platform/storage/SettingsStore.h"
+#include "tests/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
-
-std::filesystem::path MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qz_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
 
 // Asks the kernel to drop its cached pages of a file, so the next open reads the disk.
 void DropCache(const std::filesystem::path& file) {
@@ -27,9 +19,9 @@ void DropCache(const std::filesystem::path& file) {
 }
 
 void BM_SetIntWriteThrough(benchmark::State& state) {
-    const auto dir = MakeTempDir();
+    const TempDir dir;
     {
-        auto store = Engine::SettingsStore::OpenInFolder(dir);
+        auto store = Engine::SettingsStore::OpenInFolder(dir.path());
         for (int i = 0; i < 200; ++i)
             store->SetInt("KEY_" + std::to_string(i), i);
         int32_t value = 0;
@@ -37,12 +29,11 @@ void BM_SetIntWriteThrough(benchmark::State& state) {
             if (!store->SetInt("COIN_NUMBER", ++value)) state.SkipWithError("write failed");
         }
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SetIntWriteThrough)->Unit(benchmark::kMicrosecond);
 
 void BM_ColdOpen10000Keys(benchmark::State& state) {
-    const auto dir = MakeTempDir();
+    const TempDir dir;
     const auto file = dir / Engine::SettingsStore::kFileName;
     {
         auto store = Engine::SettingsStore::Open(file);
@@ -70,7 +61,6 @@ void BM_ColdOpen10000Keys(benchmark::State& state) {
         store.reset();
         state.ResumeTiming();
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ColdOpen10000Keys)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "tests/TempDir.h"
 
 #include <cmath>
 #include <filesystem>
@@ -337,12 +338,12 @@ TEST(AnimatorControllerData, BadDocumentsAreRefusedWithAReason) {
 }
 
 TEST(AnimatorControllerData, LoadsFromTheDataFolder) {
-    const auto root = std::filesystem::temp_directory_path() / "qz_anim_test";
+    const TempDir root;
     std::filesystem::create_directories(root / "Anim");
     std::ofstream(root / "Anim" / "Gate.json")
         << R"({"layers": [{"states": [{"name": "OPEN_L", "length": 0.5}]}]})";
     const auto previous = Resources::Root();
-    Resources::SetRoot(root);
+    Resources::SetRoot(root.path());
     const auto c = AnimatorController::Load("Anim/Gate.json");
     {
         ScopedLogCapture log;
@@ -350,7 +351,6 @@ TEST(AnimatorControllerData, LoadsFromTheDataFolder) {
         EXPECT_TRUE(log.Contains("Missing"));
     }
     Resources::SetRoot(previous);
-    std::filesystem::remove_all(root);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->FindState(0, "OPEN_L"), 0);
 }

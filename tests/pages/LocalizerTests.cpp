@@ -4,7 +4,7 @@
 #include "platform/runtime/Resources.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
-#include "tests/storage/TempDir.h"
+#include "tests/TempDir.h"
 #include "ui/QVLocalizerText.h"
 #include "ui/theLocalizer.h"
 

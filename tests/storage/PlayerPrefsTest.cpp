@@ -2,7 +2,7 @@
 #include "platform/storage/PlayerPrefs.h"
 
 #include "platform/storage/SettingsStore.h"
-#include "tests/storage/TempDir.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/storage/SettingsStore.h"
 
 #include "platform/runtime/Debug.h"
-#include "tests/storage/TempDir.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/storage/SettingsStore.h"
 
 #include "platform/runtime/Debug.h"
-#include "tests/storage/TempDir.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -3,14 +3,13 @@
 
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Resources.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 using namespace QV;
 
@@ -280,7 +279,7 @@ TEST(TagTextLookup, BuiltByHand) {
 }
 
 TEST(TagTextLoad, FilesAndResources) {
-    const auto dir = std::filesystem::temp_directory_path() / ("qz_tagtext_" + std::to_string(::getpid()));
+    const TempDir dir;
     std::filesystem::create_directories(dir / "Text" / "Eng");
     {
         std::ofstream(dir / "Text" / "Eng" / "Menu.txt", std::ios::binary) << "Menu\r\n{\r\nHELLO \"Hi\\nthere\"\r\n}";
@@ -292,7 +291,7 @@ TEST(TagTextLoad, FilesAndResources) {
     EXPECT_TRUE(file.m_root.m_nodes.empty());
 
     const std::filesystem::path oldRoot = Engine::Resources::Root();
-    Engine::Resources::SetRoot(dir);
+    Engine::Resources::SetRoot(dir.path());
     EXPECT_EQ(file.LoadResource("Text/Eng/Menu"), 0);
     EXPECT_EQ(file.GetDir()->GetTag("HELLO")->GetOrgArg(0), "Hi\\nthere");
     EXPECT_EQ(file.LoadResource("Text/Eng/Nothing"), 1);
@@ -301,7 +300,6 @@ TEST(TagTextLoad, FilesAndResources) {
         EXPECT_EQ(file.LoadResource("../outside"), 1);
     }
     Engine::Resources::SetRoot(oldRoot);
-    std::filesystem::remove_all(dir);
 }
 
 // The shipped trivia banks are tag texts of one line per question.
