@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <dlfcn.h>
+#include <fstream>
 #include <thread>
 
 namespace Desktop {
@@ -41,6 +43,19 @@ bool Capture(GlRenderer& renderer, const std::string& path, std::string* error) 
         return false;
     }
     return WritePng(path, w, h, rgba, error);
+}
+
+// The GL driver's libraries unload when the window closes, and what they still held reads as
+// leaks of no known origin to a leak checker at exit. Pinned, it stays reachable; the
+// libraries would stay loaded until the game ends anyway.
+void PinLoadedLibraries() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+        dlopen(line.c_str() + slash, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 }
 
 } // namespace
@@ -95,7 +110,10 @@ LoopReport RunWindowed(Engine::Runtime& runtime, const WindowOptions& windowOpti
                 report.result = LoopResult::ScreenshotFailed;
         }
         window->SwapBuffers();
-        if (report.frames == 1) report.firstFrameSeconds = SecondsSinceStart();
+        if (report.frames == 1) {
+            report.firstFrameSeconds = SecondsSinceStart();
+            PinLoadedLibraries(); // the driver is all loaded once a frame is shown
+        }
         if (loop.stats) {
             const double build = renderer->lastBuildSeconds(), submit = renderer->lastSubmitSeconds();
             report.times.Add({interval, Between(start, ticked) - build - submit, build, submit});

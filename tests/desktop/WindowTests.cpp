@@ -18,12 +18,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/TempDir.h"
 
 #include <chrono>
 #include <cmath>
-#include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -57,23 +56,12 @@ std::string Describe(const glm::vec3& c) {
     return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.z) + ")";
 }
 
-// The GL driver's libraries unload when the window closes, and what they still held reads
-// as leaks of no known origin at exit; pinned, it stays reachable.
-void PinLoadedLibraries() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        const size_t slash = line.find('/');
-        if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
-        dlopen(line.c_str() + slash, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
-// Runs `build` in a new window for a few frames and reads back the last one.
-Shot RunScene(const std::string& name, const std::function<void()>& build, std::string path = {}) {
+// Runs `build` in a new window for a few frames and reads back the last one, saved in a
+// folder of its own unless `path` says where.
+Shot RunScene(const std::function<void()>& build, std::string path = {}) {
     Shot shot;
-    if (path.empty()) path = testing::TempDir() + "qz_window_" + name + ".png";
-    std::filesystem::remove(path);
+    const TempDir dir;
+    if (path.empty()) path = (dir / "shot.png").string();
     {
         Runtime runtime;
         Desktop::WindowOptions window;
@@ -85,10 +73,6 @@ Shot RunScene(const std::string& name, const std::function<void()>& build, std::
         loop.fixedStep = 1.0f / 60.0f;
         loop.screenshotPath = path;
         loop.boot = build;
-        loop.afterFrame = [](uint64_t frame) {
-            if (frame == 1) PinLoadedLibraries();
-            return true;
-        };
         shot.report = Desktop::RunWindowed(runtime, window, loop);
     }
     RenderSettings::Reset();
@@ -145,7 +129,7 @@ GameObject* MakeElement(GameObject& canvas, glm::vec2 centre, glm::vec2 size) {
 } // namespace
 
 TEST(Display, DrawsTheSceneUnderTheUI) {
-    const Shot shot = RunScene("demo", [] {
+    const Shot shot = RunScene([] {
         MakeCamera();
         MakeMesh(PrimitiveMesh::Box, {0.0f, 1.0f, 0.0f}, kRed);
         GameObject* canvas = MakeOverlay();
@@ -234,7 +218,7 @@ TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Shot shot = RunScene(c.name, [&c] {
+        const Shot shot = RunScene([&c] {
             MakeCamera();
             c.setup();
         });
@@ -246,12 +230,12 @@ TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
 }
 
 TEST(Display, AScreenshotThatCannotBeWrittenIsAFailure) {
-    const Shot shot = RunScene(
-        "unwritable", [] { MakeCamera(); }, "/nonexistent-folder/shot.png");
+    const TempDir dir;
+    const std::string unwritable = (dir / "missing" / "shot.png").string();
+    const Shot shot = RunScene([] { MakeCamera(); }, unwritable);
     QZ_SKIP_WITHOUT_DISPLAY(shot);
     EXPECT_EQ(shot.report.result, Desktop::LoopResult::ScreenshotFailed);
-    EXPECT_NE(shot.report.detail.find("/nonexistent-folder/shot.png"), std::string::npos)
-        << shot.report.detail;
+    EXPECT_NE(shot.report.detail.find(unwritable), std::string::npos) << shot.report.detail;
     EXPECT_EQ(shot.report.frames, 3u);
 }
 

@@ -2,9 +2,11 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
-#include <cstdio>
+#include "apps/quizzaroo/WindowMode.h"
+#include "tests/RunProgram.h"
+#include "tests/TempDir.h"
+
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -21,28 +23,41 @@ struct Shot {
     }
 };
 
-// Runs the game for `frames` frames with `args` and reads the screenshot; false when the game
-// could not open a window at all (no display server on this machine).
-bool TakeShot(const std::string& args, int frames, Shot& out, std::string& why) {
-    const auto dir = std::filesystem::temp_directory_path() / ("qz_shot_" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir);
-    const auto png = dir / "shot.png";
-    const std::string cmd = std::string(QZ_WITH_DISPLAY) + " " + QZ_GAME_BINARY + " " + args + " --frames " +
-                            std::to_string(frames) + " --screenshot " + png.string() + " --data-dir " +
-                            (dir / "data").string() + " > " + (dir / "log.txt").string() + " 2>&1";
-    const int rc = std::system(cmd.c_str());
+enum class Taken { Shot, NoDisplay, Failed };
+
+// Runs `game` for `frames` frames with `args` under a (virtual) display and reads the
+// screenshot. Only the game's own no-display answer means there is nothing to test here;
+// any other failure is the game's.
+Taken TakeShot(std::vector<std::string> args, int frames, Shot& out, std::string& why,
+               const std::string& game = QZ_GAME_BINARY) {
+    const TempDir dir;
+    const std::string png = (dir / "shot.png").string();
+    args.insert(args.begin(), {QZ_WITH_DISPLAY, game});
+    args.insert(args.end(), {"--frames", std::to_string(frames), "--screenshot", png, "--data-dir",
+                             (dir / "data").string()});
+    const ProgramRun run = RunProgram(args);
+    why = "exit " + std::to_string(run.exitCode) + ": " + run.err;
+    if (run.exitCode == kWindowNoDisplay) return Taken::NoDisplay;
+    if (run.exitCode != 0) return Taken::Failed;
     int comp = 0;
-    unsigned char* pixels = stbi_load(png.string().c_str(), &out.w, &out.h, &comp, 3);
+    unsigned char* pixels = stbi_load(png.c_str(), &out.w, &out.h, &comp, 3);
     if (!pixels) {
-        why = "no screenshot (exit " + std::to_string(rc) + ")";
-        std::filesystem::remove_all(dir);
-        return false;
+        why = "no screenshot in " + png + "; " + why;
+        return Taken::Failed;
     }
     out.rgb.assign(pixels, pixels + static_cast<size_t>(out.w) * static_cast<size_t>(out.h) * 3);
     stbi_image_free(pixels);
-    std::filesystem::remove_all(dir);
-    return true;
+    return Taken::Shot;
 }
+
+// Skips without a display, fails on anything else that is not a screenshot.
+#define QZ_TAKE_SHOT(args, frames, shot)                                                                     \
+    do {                                                                                                     \
+        std::string why_;                                                                                    \
+        const Taken taken_ = TakeShot(args, frames, shot, why_);                                             \
+        if (taken_ == Taken::NoDisplay) GTEST_SKIP() << why_;                                                \
+        ASSERT_EQ(taken_, Taken::Shot) << why_;                                                              \
+    } while (0)
 
 bool Near(const glm::ivec3& a, const glm::ivec3& b, int tol) {
     return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol;
@@ -63,8 +78,8 @@ int DarkPixels(const Shot& s, int x0, int y0, int x1, int y1) {
 
 TEST(GameWindow, FirstRaceShowsSkyTrackRunnersAndTheQuestion) {
     Shot s;
-    std::string why;
-    if (!TakeShot("--autoplay --seed 3", 220, s, why)) GTEST_SKIP() << why;
+    const std::vector<std::string> args{"--autoplay", "--seed", "3"};
+    QZ_TAKE_SHOT(args, 220, s);
     ASSERT_EQ(s.w, 540);
     ASSERT_EQ(s.h, 960);
     // Rows count from the top. The sky fills the top corners in the level's scheme: bright, warm.
@@ -80,10 +95,10 @@ TEST(GameWindow, FirstRaceShowsSkyTrackRunnersAndTheQuestion) {
 
 TEST(GameWindow, ALaterLevelIsDrawnTheSameEachRun) {
     Shot a, b;
-    std::string why;
     // Level 5, early in its first frames: two runs on the fixed step give the same picture.
-    if (!TakeShot("--level 5 --seed 9 --autoplay", 30, a, why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(TakeShot("--level 5 --seed 9 --autoplay", 30, b, why)) << why;
+    const std::vector<std::string> args{"--level", "5", "--seed", "9", "--autoplay"};
+    QZ_TAKE_SHOT(args, 30, a);
+    QZ_TAKE_SHOT(args, 30, b);
     ASSERT_EQ(a.rgb.size(), b.rgb.size());
     size_t differ = 0;
     for (size_t i = 0; i < a.rgb.size(); ++i) differ += a.rgb[i] != b.rgb[i];
@@ -91,4 +106,14 @@ TEST(GameWindow, ALaterLevelIsDrawnTheSameEachRun) {
     int lit = 0;
     for (size_t i = 0; i < a.rgb.size(); i += 3) lit += a.rgb[i] + a.rgb[i + 1] + a.rgb[i + 2] > 60;
     EXPECT_GT(lit, static_cast<int>(a.rgb.size() / 3 * 9 / 10)) << "the frame is drawn, not black";
+}
+
+// A game that fails for any other reason than a missing display, or ends without writing the
+// picture, is a failure, not a skip.
+TEST(GameWindow, OnlyTheNoDisplayExitSkips) {
+    for (const char* game : {"/bin/false", "/bin/true"}) {
+        Shot s;
+        std::string why;
+        EXPECT_EQ(TakeShot({}, 1, s, why, game), Taken::Failed) << game << ": " << why;
+    }
 }
