@@ -5,6 +5,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+
+std::string LaunchCommand(const char* argv0) {
+    const char* launcher = std::getenv(kLaunchCommandVariable);
+    if (launcher && *launcher) return launcher;
+    return argv0 && *argv0 ? argv0 : "quizzaroo";
+}
 
 void AddWindowFlags(CLI::App& app, WindowFlags& flags) {
     app.add_option("--screenshot", flags.screenshot,
@@ -33,15 +40,13 @@ int RunWindowMode(Engine::Runtime& runtime, const WindowFlags& flags, const Wind
     const Desktop::LoopReport report = Desktop::RunWindowed(runtime, window, loop);
     switch (report.result) {
     case Desktop::LoopResult::NoDisplay:
-        std::fprintf(stderr,
-                     "quizzaroo: no display found (%s); run `quizzaroo --headless --autoplay` instead\n",
-                     report.detail.c_str());
+        std::fprintf(stderr, "quizzaroo: no display found (%s); run `%s --headless --autoplay` instead\n",
+                     report.detail.c_str(), run.command.c_str());
         return kWindowNoDisplay;
     case Desktop::LoopResult::NoGl:
-        std::fprintf(
-            stderr,
-            "quizzaroo: cannot draw on this display (%s); run `quizzaroo --headless --autoplay` instead\n",
-            report.detail.c_str());
+        std::fprintf(stderr,
+                     "quizzaroo: cannot draw on this display (%s); run `%s --headless --autoplay` instead\n",
+                     report.detail.c_str(), run.command.c_str());
         return kWindowNoGl;
     case Desktop::LoopResult::ScreenshotFailed:
         std::fprintf(stderr, "quizzaroo: no screenshot: %s\n", report.detail.c_str());

@@ -8,10 +8,12 @@
 //   run.frames = options.frames;              // 0: until the window closes or the game quits
 //   run.fixedStep = options.autoplay;         // the bot plays on the fixed step, as headless
 //   run.boot = [&] { Content::BootGame(runtime, dataDir); };
+//   run.command = LaunchCommand(argv[0]);
 //   return RunWindowMode(runtime, flags, run);
 //
-// Without a display (or a GL context) it says so, points to the headless autoplay, and
-// answers a non-zero exit code; nothing is drawn and the boot callback is not called.
+// Without a display (or a GL context) it says so, points to the headless autoplay (started
+// the way the player started this run), and answers a non-zero exit code; nothing is drawn
+// and the boot callback is not called.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,9 +43,17 @@ struct WindowRun {
     std::function<void()> boot;
     // After every frame; false ends the run.
     std::function<bool(uint64_t frame)> afterFrame;
+    // How the player started the game, for the messages that say how to start it otherwise.
+    std::string command = "quizzaroo";
 };
 
 enum WindowExit { kWindowOk = 0, kWindowNoDisplay = 3, kWindowNoGl = 4, kWindowScreenshotFailed = 5 };
+
+// A launcher script names itself in this variable, so that the messages name the script
+// rather than the binary it runs.
+inline constexpr const char* kLaunchCommandVariable = "QZ_LAUNCH_COMMAND";
+// $QZ_LAUNCH_COMMAND when set, otherwise the program's own path as it was run.
+std::string LaunchCommand(const char* argv0);
 
 void AddWindowFlags(CLI::App& app, WindowFlags& flags);
 // Messages go to stderr, statistics to stdout.

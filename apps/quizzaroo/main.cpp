@@ -23,9 +23,10 @@ namespace {
 #ifdef QZ_HAVE_WINDOW
 WindowFlags g_window;
 
-int RunWindowed(const AppOptions& options) {
+int RunWindowed(const AppOptions& options, const char* argv0) {
     GameSession session(options);
     WindowRun run;
+    run.command = LaunchCommand(argv0);
     run.frames = options.frames;
     run.fixedStep = options.autoplay; // the bot plays on the fixed step, as headless
     run.boot = [&session] { session.Boot(); };
@@ -52,9 +53,9 @@ int RunWindowed(const AppOptions& options) {
 }
 #endif
 
-int RunGame(const AppOptions& options) {
+int RunGame(const AppOptions& options, [[maybe_unused]] const char* argv0) {
 #ifdef QZ_HAVE_WINDOW
-    if (!options.headless) return RunWindowed(options);
+    if (!options.headless) return RunWindowed(options, argv0);
 #else
     if (!options.headless) std::fprintf(stderr, "quizzaroo: built without a window; running headless.\n");
 #endif
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
     Engine::Resources::DiscoverRoot(argc > 0 ? argv[0] : nullptr);
 
     CLI::App app{"Quizzaroo: a racing quiz game"};
+    // The game's options are taken after a tool command too (`save show --data-dir DIR`);
+    // the subcommands added below inherit this.
+    app.fallthrough();
     app.set_version_flag("--version", std::string("quizzaroo ") + QZ_VERSION);
     AppOptions options;
     app.add_flag("--headless", options.headless, "Run without a window, with a fixed frame step");
@@ -96,5 +100,5 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
     if (!app.get_subcommands().empty()) return 0; // a tool command ran in its callback
-    return RunGame(options);
+    return RunGame(options, argc > 0 ? argv[0] : nullptr);
 }

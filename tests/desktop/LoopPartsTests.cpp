@@ -4,6 +4,7 @@
 #include "backends/desktop/Window.h"
 
 #include "platform/runtime/Runtime.h"
+#include "tests/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -46,38 +47,84 @@ TEST(PointerMapping, PositionsAreFramebufferPixelsFromTheBottomLeft) {
 }
 
 TEST(Screenshot, RefusesWhatItCannotWrite) {
+    const TempDir dir;
     std::string error;
-    EXPECT_FALSE(WritePng(testing::TempDir() + "empty.png", 0, 0, {}, &error));
+    EXPECT_FALSE(WritePng((dir / "empty.png").string(), 0, 0, {}, &error));
     EXPECT_FALSE(error.empty());
     const std::vector<uint8_t> pixel(4, 255);
-    EXPECT_FALSE(WritePng(testing::TempDir() + "short.png", 2, 2, pixel, &error));
+    EXPECT_FALSE(WritePng((dir / "short.png").string(), 2, 2, pixel, &error));
     error.clear();
-    EXPECT_FALSE(WritePng("/nonexistent-folder/shot.png", 1, 1, pixel, &error));
-    EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
-    EXPECT_TRUE(WritePng(testing::TempDir() + "one.png", 1, 1, pixel, &error));
+    const std::string unwritable = (dir / "missing" / "shot.png").string();
+    EXPECT_FALSE(WritePng(unwritable, 1, 1, pixel, &error));
+    EXPECT_NE(error.find(unwritable), std::string::npos);
+    EXPECT_TRUE(WritePng((dir / "one.png").string(), 1, 1, pixel, &error));
+    EXPECT_TRUE(std::filesystem::exists(dir / "one.png"));
 }
 
-TEST(NoDisplay, TheWindowModeSaysSoAndPointsToTheHeadlessGame) {
-    // An X display nobody serves.
-    const char* old = std::getenv("DISPLAY");
-    const std::string saved = old ? old : "";
-    setenv("DISPLAY", ":4242", 1);
-    Engine::Runtime runtime;
-    bool booted = false;
-    WindowRun run;
-    run.boot = [&booted] { booted = true; };
-    testing::internal::CaptureStderr();
-    const int code = RunWindowMode(runtime, WindowFlags{}, run);
-    const std::string said = testing::internal::GetCapturedStderr();
-    if (old)
-        setenv("DISPLAY", saved.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
+namespace {
 
-    EXPECT_EQ(code, kWindowNoDisplay);
-    EXPECT_FALSE(booted);
-    EXPECT_NE(said.find("no display"), std::string::npos) << said;
-    EXPECT_NE(said.find("quizzaroo --headless --autoplay"), std::string::npos) << said;
+// Sets (or with nullptr removes) an environment variable until the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        if (old) m_old = old;
+        m_had = old != nullptr;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
+
+} // namespace
+
+TEST(NoDisplay, TheWindowModeSaysSoAndPointsToTheHeadlessGameAsItWasStarted) {
+    const ScopedEnv display("DISPLAY", ":4242"); // an X display nobody serves
+    for (const std::string command :
+         {"quizzaroo", "scripts/play", "/home/me/qz/build/release/apps/quizzaroo/quizzaroo"}) {
+        Engine::Runtime runtime;
+        bool booted = false;
+        WindowRun run;
+        run.command = command;
+        run.boot = [&booted] { booted = true; };
+        testing::internal::CaptureStderr();
+        const int code = RunWindowMode(runtime, WindowFlags{}, run);
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(code, kWindowNoDisplay);
+        EXPECT_FALSE(booted);
+        EXPECT_NE(said.find("no display"), std::string::npos) << said;
+        EXPECT_NE(said.find("`" + command + " --headless --autoplay`"), std::string::npos) << said;
+    }
+}
+
+TEST(NoDisplay, TheCommandNamedIsTheLaunchScriptOrTheBinary) {
+    struct Case {
+        const char* launcher; // the variable's value; nullptr: not set
+        const char* argv0;
+        const char* named;
+    };
+    const Case cases[] = {
+        {nullptr, "build/release/apps/quizzaroo/quizzaroo", "build/release/apps/quizzaroo/quizzaroo"},
+        {"scripts/play", "build/release/apps/quizzaroo/quizzaroo", "scripts/play"},
+        {"", "/usr/bin/quizzaroo", "/usr/bin/quizzaroo"}, // set but empty: as if not set
+        {nullptr, nullptr, "quizzaroo"},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv launcher(kLaunchCommandVariable, c.launcher);
+        EXPECT_EQ(LaunchCommand(c.argv0), c.named) << (c.launcher ? c.launcher : "(unset)");
+    }
 }
 
 TEST(PointerMapping, TheGamesKeysComeThrough) {
