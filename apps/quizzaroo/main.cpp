@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     app.add_option("--accuracy", options.accuracy, "Chance that the built-in player picks the right gate")
         ->check(CLI::Range(0.0f, 1.0f));
     app.add_flag("--json", options.json, "With --autoplay: one JSON object per race");
+    app.add_flag("--no-sprint", options.noSprint, "With --autoplay: sprint only when the hold lesson asks for it");
     app.add_option("--level", options.level, "Start from this level, round 0 (the save is changed)")
         ->check(CLI::PositiveNumber);
     app.require_subcommand(0, 1);
