@@ -5,6 +5,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "progress/QVSaver.h"
 #include "progress/SaveData.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,12 +20,7 @@ namespace {
 
 class SaveCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qz_cli_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    void SetUp() override { m_dir = m_root; }
 
     // Runs `quizzaroo <args>`; answers the exit status.
     int Run(std::vector<std::string> args) {
@@ -49,7 +45,9 @@ protected:
     std::string Out() const { return m_out.str(); }
     std::string Err() const { return m_err.str(); }
 
-    std::filesystem::path m_root, m_dir; // the commands' data folder is m_dir, somewhere in m_root
+    TempDir m_tmp;
+    const std::filesystem::path m_root = m_tmp.path();
+    std::filesystem::path m_dir; // the commands' data folder, somewhere in m_root
     std::ostringstream m_out, m_err;
 };
 

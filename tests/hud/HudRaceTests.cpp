@@ -16,6 +16,8 @@
 #include "ui/UIHud.h"
 
 #include <algorithm>
+#include "tests/RunUntil.h"
+
 #include <functional>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -44,14 +46,7 @@ protected:
         ASSERT_TRUE(Lm()->GetLevel()->IsNormalRun());
     }
 
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const float end = Engine::Time::time() + seconds;
-        while (Engine::Time::time() < end) {
-            if (done()) return true;
-            rt.Tick(kStep);
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done, float seconds) { return ::RunUntil(rt, done, seconds, kStep); }
     LevelManager* Lm() const { return LevelManager::I.Get(); }
     UIHud* Hud() const { return Lm()->m_hudUI.Get(); }
 

@@ -11,25 +11,17 @@
 #include "progress/UserStorage.h"
 #include "race/LevelManager.h"
 
+#include "tests/TempDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 class SaveBootTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qz_boot_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        Engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
+    void TearDown() override { Engine::PlayerPrefs::Close(); }
 
     // One run of the game up to its first race, then quits; false when no race came.
     bool StartGame() {
@@ -51,7 +43,8 @@ protected:
         return Engine::SettingsStore::OpenInFolder(m_dir);
     }
 
-    std::filesystem::path m_dir;
+    TempDir m_tmp;
+    const std::filesystem::path& m_dir = m_tmp.path();
 };
 
 std::string Decrypted(const Engine::SettingsStore& store, const char* tag) {

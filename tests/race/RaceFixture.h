@@ -17,6 +17,7 @@
 #include "race/LevelManager.h"
 #include "race/Randomizer.h"
 #include "racers/Player.h"
+#include "tests/RunUntil.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -43,14 +44,7 @@ public: // scenario helpers call in too
     }
 
     // Frames until `done` holds or `seconds` of game time pass.
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const float end = Engine::Time::time() + seconds;
-        while (Engine::Time::time() < end) {
-            if (done()) return true;
-            rt.Tick(kStep);
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done, float seconds) { return ::RunUntil(rt, done, seconds, kStep); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.Tick(kStep);
     }
