@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!dirs.empty()) {
         const QV::TagDir* dir = dirs.back();
         dirs.pop_back();
-        for (const auto& line : dir->m_lines) Exercise(*line);
-        for (const auto& sub : dir->m_dirs) dirs.push_back(sub.get());
+        for (const auto& line : dir->m_lines)
+            Exercise(*line);
+        for (const auto& sub : dir->m_dirs)
+            dirs.push_back(sub.get());
     }
     // Paths and attributes drawn from the input itself.
     const std::string_view path = text.substr(0, std::min<size_t>(text.size(), 24));

@@ -27,9 +27,7 @@ void QVSaver::SetPassword(std::string_view password) {
     PasswordSetting() = std::string(password);
 }
 
-const std::string& QVSaver::Password() {
-    return PasswordSetting();
-}
+const std::string& QVSaver::Password() { return PasswordSetting(); }
 
 std::string QVSaver::EncryptWithIV(std::string_view plainText, std::string_view password,
                                    const Crypto::DesBlock& iv) {

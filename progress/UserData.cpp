@@ -61,9 +61,7 @@ void Store(int& field, const char* key, int value) {
     PlayerPrefs::SetInt(key, value);
 }
 
-std::string Owned(const char* prefix, int id) {
-    return prefix + std::to_string(id);
-}
+std::string Owned(const char* prefix, int id) { return prefix + std::to_string(id); }
 
 // At least three digits, the sign not counted: 7 -> 007, 1234 -> 1234, -5 -> -005.
 std::string ThreeDigits(int n) {
@@ -78,18 +76,10 @@ std::string ThreeDigits(int n) {
 // ---------------------------------------------------------------------------------------------
 // Level and round
 
-int UserData::GetLastLevel() {
-    return Cached(C().lastLevel, LAST_LEVEL, 1);
-}
-void UserData::SetLastLevel(int lvl) {
-    Store(C().lastLevel, LAST_LEVEL, lvl);
-}
-int UserData::GetLastRound() {
-    return PlayerPrefs::GetInt(LAST_ROUND, 0);
-}
-void UserData::SetLastRound(int round) {
-    PlayerPrefs::SetInt(LAST_ROUND, round);
-}
+int UserData::GetLastLevel() { return Cached(C().lastLevel, LAST_LEVEL, 1); }
+void UserData::SetLastLevel(int lvl) { Store(C().lastLevel, LAST_LEVEL, lvl); }
+int UserData::GetLastRound() { return PlayerPrefs::GetInt(LAST_ROUND, 0); }
+void UserData::SetLastRound(int round) { PlayerPrefs::SetInt(LAST_ROUND, round); }
 
 void UserData::NextLevel() {
     const int level = SatAdd(GetLastLevel(), 1);
@@ -106,31 +96,17 @@ int UserData::NextRound() {
     return round;
 }
 
-bool UserData::IsLastRound() {
-    return GetRoundNumberByRace(-1) == SatAdd(GetLastRound(), 1);
-}
-int UserData::GetRoundNumberByRace(int race) {
-    return Randomizer::GetRaceRoundNumber(race);
-}
-bool UserData::IsBonusLevelActived() {
-    return PlayerPrefs::GetInt(BONUS_LEVEL, 0) != 0;
-}
-void UserData::SetBonusLevelActive(bool bActive) {
-    PlayerPrefs::SetInt(BONUS_LEVEL, bActive ? 1 : 0);
-}
+bool UserData::IsLastRound() { return GetRoundNumberByRace(-1) == SatAdd(GetLastRound(), 1); }
+int UserData::GetRoundNumberByRace(int race) { return Randomizer::GetRaceRoundNumber(race); }
+bool UserData::IsBonusLevelActived() { return PlayerPrefs::GetInt(BONUS_LEVEL, 0) != 0; }
+void UserData::SetBonusLevelActive(bool bActive) { PlayerPrefs::SetInt(BONUS_LEVEL, bActive ? 1 : 0); }
 
-std::string UserData::GetGALevelID() {
-    return "Level-" + ThreeDigits(GetLastLevel());
-}
+std::string UserData::GetGALevelID() { return "Level-" + ThreeDigits(GetLastLevel()); }
 std::string UserData::GetGARoundID() {
     return "Round-" + std::to_string(static_cast<int64_t>(GetLastRound()) + 1);
 }
-std::string UserData::GetFBLevelID() {
-    return std::to_string(GetLastLevel());
-}
-std::string UserData::GetID() {
-    return GetID(GetLastLevel(), GetLastRound());
-}
+std::string UserData::GetFBLevelID() { return std::to_string(GetLastLevel()); }
+std::string UserData::GetID() { return GetID(GetLastLevel(), GetLastRound()); }
 std::string UserData::GetID(int lvl, int round) {
     return ThreeDigits(lvl) + "-" + std::to_string(static_cast<int64_t>(round) + 1);
 }
@@ -138,99 +114,47 @@ std::string UserData::GetID(int lvl, int round) {
 // ---------------------------------------------------------------------------------------------
 // Coins, keys, key marker
 
-int UserData::GetCoins() {
-    return Cached(C().coins, COIN_NUMBER, 0, 0);
-}
-void UserData::SetCoins(int coins) {
-    Store(C().coins, COIN_NUMBER, std::max(coins, 0));
-}
-void UserData::AddCoins(int add) {
-    SetCoins(SatAdd(GetCoins(), add));
-}
+int UserData::GetCoins() { return Cached(C().coins, COIN_NUMBER, 0, 0); }
+void UserData::SetCoins(int coins) { Store(C().coins, COIN_NUMBER, std::max(coins, 0)); }
+void UserData::AddCoins(int add) { SetCoins(SatAdd(GetCoins(), add)); }
 void UserData::RemoveCoins(int coinsRemove) {
     SetCoins(SatAdd(GetCoins(), coinsRemove == std::numeric_limits<int>::min()
                                     ? std::numeric_limits<int>::max()
                                     : -coinsRemove));
 }
 
-int UserData::GetKeys() {
-    return Cached(C().keys, KEYS_NUMBER, 0, 0, MAX_KEYS);
-}
-void UserData::SetKeys(int keys) {
-    Store(C().keys, KEYS_NUMBER, std::clamp(keys, 0, MAX_KEYS));
-}
-void UserData::AddKeys(int add) {
-    SetKeys(SatAdd(GetKeys(), add));
-}
+int UserData::GetKeys() { return Cached(C().keys, KEYS_NUMBER, 0, 0, MAX_KEYS); }
+void UserData::SetKeys(int keys) { Store(C().keys, KEYS_NUMBER, std::clamp(keys, 0, MAX_KEYS)); }
+void UserData::AddKeys(int add) { SetKeys(SatAdd(GetKeys(), add)); }
 void UserData::RemoveKeys(int remove) {
     SetKeys(SatAdd(GetKeys(),
                    remove == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -remove));
 }
-bool UserData::IsFullKey() {
-    return GetKeys() > 2;
-}
+bool UserData::IsFullKey() { return GetKeys() > 2; }
 
-void UserData::SetKeyGot() {
-    PlayerPrefs::SetInt(KEY_GOT, Randomizer::GetIndex(-1, -1));
-}
-bool UserData::IsKeyGot() {
-    return PlayerPrefs::GetInt(KEY_GOT, -1) == Randomizer::GetIndex(-1, -1);
-}
-void UserData::ResetKeyGot() {
-    PlayerPrefs::SetInt(KEY_GOT, -1);
-}
+void UserData::SetKeyGot() { PlayerPrefs::SetInt(KEY_GOT, Randomizer::GetIndex(-1, -1)); }
+bool UserData::IsKeyGot() { return PlayerPrefs::GetInt(KEY_GOT, -1) == Randomizer::GetIndex(-1, -1); }
+void UserData::ResetKeyGot() { PlayerPrefs::SetInt(KEY_GOT, -1); }
 
 // ---------------------------------------------------------------------------------------------
 // Trivia positions
 
-int UserData::GetEasyStartIndex() {
-    return PlayerPrefs::GetInt(QUES_START_INDEX_EASY, 0);
-}
-int UserData::GetMediumStartIndex() {
-    return PlayerPrefs::GetInt(QUES_START_INDEX_MEDIUM, 0);
-}
-int UserData::GetHardStartIndex() {
-    return PlayerPrefs::GetInt(QUES_START_INDEX_HARD, 0);
-}
-int UserData::GetFunStartIndex() {
-    return PlayerPrefs::GetInt(QUES_START_INDEX_FUN, 0);
-}
-void UserData::SetEasyStartIndex(int v) {
-    PlayerPrefs::SetInt(QUES_START_INDEX_EASY, v);
-}
-void UserData::SetMediumStartIndex(int v) {
-    PlayerPrefs::SetInt(QUES_START_INDEX_MEDIUM, v);
-}
-void UserData::SetHardStartIndex(int v) {
-    PlayerPrefs::SetInt(QUES_START_INDEX_HARD, v);
-}
-void UserData::SetFunStartIndex(int v) {
-    PlayerPrefs::SetInt(QUES_START_INDEX_FUN, v);
-}
-int UserData::GetEasyIndex() {
-    return PlayerPrefs::GetInt(QUES_INDEX_EASY, 0);
-}
-int UserData::GetMediumIndex() {
-    return PlayerPrefs::GetInt(QUES_INDEX_MEDIUM, 0);
-}
-int UserData::GetHardIndex() {
-    return PlayerPrefs::GetInt(QUES_INDEX_HARD, 0);
-}
-int UserData::GetFunIndex() {
-    return PlayerPrefs::GetInt(QUES_INDEX_FUN, 0);
-}
-void UserData::SetEasyIndex(int v) {
-    PlayerPrefs::SetInt(QUES_INDEX_EASY, v);
-}
-void UserData::SetMediumIndex(int v) {
-    PlayerPrefs::SetInt(QUES_INDEX_MEDIUM, v);
-}
-void UserData::SetHardIndex(int v) {
-    PlayerPrefs::SetInt(QUES_INDEX_HARD, v);
-}
-void UserData::SetFunIndex(int v) {
-    PlayerPrefs::SetInt(QUES_INDEX_FUN, v);
-}
+int UserData::GetEasyStartIndex() { return PlayerPrefs::GetInt(QUES_START_INDEX_EASY, 0); }
+int UserData::GetMediumStartIndex() { return PlayerPrefs::GetInt(QUES_START_INDEX_MEDIUM, 0); }
+int UserData::GetHardStartIndex() { return PlayerPrefs::GetInt(QUES_START_INDEX_HARD, 0); }
+int UserData::GetFunStartIndex() { return PlayerPrefs::GetInt(QUES_START_INDEX_FUN, 0); }
+void UserData::SetEasyStartIndex(int v) { PlayerPrefs::SetInt(QUES_START_INDEX_EASY, v); }
+void UserData::SetMediumStartIndex(int v) { PlayerPrefs::SetInt(QUES_START_INDEX_MEDIUM, v); }
+void UserData::SetHardStartIndex(int v) { PlayerPrefs::SetInt(QUES_START_INDEX_HARD, v); }
+void UserData::SetFunStartIndex(int v) { PlayerPrefs::SetInt(QUES_START_INDEX_FUN, v); }
+int UserData::GetEasyIndex() { return PlayerPrefs::GetInt(QUES_INDEX_EASY, 0); }
+int UserData::GetMediumIndex() { return PlayerPrefs::GetInt(QUES_INDEX_MEDIUM, 0); }
+int UserData::GetHardIndex() { return PlayerPrefs::GetInt(QUES_INDEX_HARD, 0); }
+int UserData::GetFunIndex() { return PlayerPrefs::GetInt(QUES_INDEX_FUN, 0); }
+void UserData::SetEasyIndex(int v) { PlayerPrefs::SetInt(QUES_INDEX_EASY, v); }
+void UserData::SetMediumIndex(int v) { PlayerPrefs::SetInt(QUES_INDEX_MEDIUM, v); }
+void UserData::SetHardIndex(int v) { PlayerPrefs::SetInt(QUES_INDEX_HARD, v); }
+void UserData::SetFunIndex(int v) { PlayerPrefs::SetInt(QUES_INDEX_FUN, v); }
 
 void UserData::UpdateStartIndex() {
     SetEasyStartIndex(SatAdd(GetEasyStartIndex(), GetEasyIndex()));
@@ -246,41 +170,23 @@ void UserData::UpdateStartIndex() {
 // ---------------------------------------------------------------------------------------------
 // Tutorial
 
-bool UserData::IsTUTShown() {
-    return Cached(C().tutShown, TUT_SHOWN, 0) == 1;
-}
-void UserData::SetTUTShown() {
-    Store(C().tutShown, TUT_SHOWN, 1);
-}
-void UserData::ResetTUTShown() {
-    Store(C().tutShown, TUT_SHOWN, 0);
-}
-bool UserData::IsTUTHoldShown() {
-    return Cached(C().tutHoldShown, TUT_HOLD_SHOWN, 0) == 1;
-}
-void UserData::SetTUTHoldShown() {
-    Store(C().tutHoldShown, TUT_HOLD_SHOWN, 1);
-}
+bool UserData::IsTUTShown() { return Cached(C().tutShown, TUT_SHOWN, 0) == 1; }
+void UserData::SetTUTShown() { Store(C().tutShown, TUT_SHOWN, 1); }
+void UserData::ResetTUTShown() { Store(C().tutShown, TUT_SHOWN, 0); }
+bool UserData::IsTUTHoldShown() { return Cached(C().tutHoldShown, TUT_HOLD_SHOWN, 0) == 1; }
+void UserData::SetTUTHoldShown() { Store(C().tutHoldShown, TUT_HOLD_SHOWN, 1); }
 
 // ---------------------------------------------------------------------------------------------
 // Skins, colours, dances
 
-int UserData::GetCurrentSkin() {
-    return Cached(C().currentSkin, CURRENT_SKIN_ID, -1);
-}
+int UserData::GetCurrentSkin() { return Cached(C().currentSkin, CURRENT_SKIN_ID, -1); }
 void UserData::SetCurrentSkin(int current, bool isShapeSkin) {
     Store(C().currentSkin, CURRENT_SKIN_ID, current);
     if (isShapeSkin) PlayerPrefs::SetInt(OLD_SHAPE_SKIN_ID, current);
 }
-int UserData::GetOldShapeSkin() {
-    return PlayerPrefs::GetInt(OLD_SHAPE_SKIN_ID, -1);
-}
-bool UserData::IsCurrentSkin(int skin) {
-    return GetCurrentSkin() == skin;
-}
-bool UserData::IsSkinOwned(int id) {
-    return PlayerPrefs::GetInt(Owned(SKIN_OWNED, id), 0) == 1;
-}
+int UserData::GetOldShapeSkin() { return PlayerPrefs::GetInt(OLD_SHAPE_SKIN_ID, -1); }
+bool UserData::IsCurrentSkin(int skin) { return GetCurrentSkin() == skin; }
+bool UserData::IsSkinOwned(int id) { return PlayerPrefs::GetInt(Owned(SKIN_OWNED, id), 0) == 1; }
 
 void UserData::SetSkinOwned(int id, bool isShapeSkin, bool isSetCurrent) {
     if (IsSkinOwned(id)) return;
@@ -288,18 +194,10 @@ void UserData::SetSkinOwned(int id, bool isShapeSkin, bool isSetCurrent) {
     if (isSetCurrent) SetCurrentSkin(id, isShapeSkin);
 }
 
-int UserData::GetCurrentCol() {
-    return Cached(C().currentCol, CURRENT_COLOR_ID, -1);
-}
-void UserData::SetCurrentCol(int currentCol) {
-    Store(C().currentCol, CURRENT_COLOR_ID, currentCol);
-}
-bool UserData::IsCurrCol(int currCol) {
-    return GetCurrentCol() == currCol;
-}
-bool UserData::IsColOwned(int id) {
-    return PlayerPrefs::GetInt(Owned(SKIN_COLOR_OWNED, id), 0) == 1;
-}
+int UserData::GetCurrentCol() { return Cached(C().currentCol, CURRENT_COLOR_ID, -1); }
+void UserData::SetCurrentCol(int currentCol) { Store(C().currentCol, CURRENT_COLOR_ID, currentCol); }
+bool UserData::IsCurrCol(int currCol) { return GetCurrentCol() == currCol; }
+bool UserData::IsColOwned(int id) { return PlayerPrefs::GetInt(Owned(SKIN_COLOR_OWNED, id), 0) == 1; }
 
 // Colour ids and item ids share one numbering, so a colour owns its item too.
 void UserData::SetColOwned(int id, bool isSetCurr) {
@@ -309,15 +207,11 @@ void UserData::SetColOwned(int id, bool isSetCurr) {
     if (isSetCurr) SetCurrentCol(id);
 }
 
-int UserData::GetCurrentWinAnim() {
-    return Cached(C().currentWinAnim, CURRENT_WIN_ANIM, 0);
-}
+int UserData::GetCurrentWinAnim() { return Cached(C().currentWinAnim, CURRENT_WIN_ANIM, 0); }
 void UserData::SetCurrentWinAnim(int currentAnim) {
     Store(C().currentWinAnim, CURRENT_WIN_ANIM, currentAnim);
 }
-bool UserData::IsCurrentWinAnim(int id) {
-    return GetCurrentWinAnim() == id;
-}
+bool UserData::IsCurrentWinAnim(int id) { return GetCurrentWinAnim() == id; }
 bool UserData::IsWinAnimOwned(int id) {
     return id == 0 || PlayerPrefs::GetInt(Owned(WIN_ANIM_OWNED, id), 0) == 1;
 }
@@ -331,9 +225,7 @@ void UserData::SetWinAnimOwned(int id, bool reset) {
 // ---------------------------------------------------------------------------------------------
 // Tournament opponents
 
-void UserData::Init() {
-    GetSaveUsers();
-}
+void UserData::Init() { GetSaveUsers(); }
 
 TournamentUser& UserData::GetSaveUsers() {
     Cache& c = C();
@@ -351,9 +243,7 @@ TournamentUser& UserData::GetSaveUsers() {
     return c.users;
 }
 
-TournamentUser& UserData::Users() {
-    return C().users;
-}
+TournamentUser& UserData::Users() { return C().users; }
 
 void UserData::AddUsers(const std::vector<SaveUser>& characters) {
     TournamentUser& users = C().users;
@@ -361,37 +251,23 @@ void UserData::AddUsers(const std::vector<SaveUser>& characters) {
     SaveUsers();
 }
 
-void UserData::AddUser(const SaveUser& c) {
-    C().users.m_list.push_back(c);
-}
+void UserData::AddUser(const SaveUser& c) { C().users.m_list.push_back(c); }
 
 void UserData::ClearUsers() {
     C().users.m_list.clear();
     SaveUsers();
 }
 
-void UserData::SaveUsers() {
-    PlayerPrefs::SetString(SAVE_USERS, C().users.ToJson());
-}
+void UserData::SaveUsers() { PlayerPrefs::SetString(SAVE_USERS, C().users.ToJson()); }
 
 // ---------------------------------------------------------------------------------------------
 // Reward counters
 
-int UserData::GetSupplyBoxItem() {
-    return PlayerPrefs::GetInt(SUPPLY_BOX_ITEM_ID, 0);
-}
-void UserData::SetSupplyBoxItem(int index) {
-    PlayerPrefs::SetInt(SUPPLY_BOX_ITEM_ID, index);
-}
-void UserData::IncreaseSupplyBoxItem() {
-    SetSupplyBoxItem(SatAdd(GetSupplyBoxItem(), 1));
-}
-int UserData::GetProgressItem() {
-    return PlayerPrefs::GetInt(PROGRESS_ITEM_ID, 0);
-}
-void UserData::SetProgressItem(int index) {
-    PlayerPrefs::SetInt(PROGRESS_ITEM_ID, index);
-}
+int UserData::GetSupplyBoxItem() { return PlayerPrefs::GetInt(SUPPLY_BOX_ITEM_ID, 0); }
+void UserData::SetSupplyBoxItem(int index) { PlayerPrefs::SetInt(SUPPLY_BOX_ITEM_ID, index); }
+void UserData::IncreaseSupplyBoxItem() { SetSupplyBoxItem(SatAdd(GetSupplyBoxItem(), 1)); }
+int UserData::GetProgressItem() { return PlayerPrefs::GetInt(PROGRESS_ITEM_ID, 0); }
+void UserData::SetProgressItem(int index) { PlayerPrefs::SetInt(PROGRESS_ITEM_ID, index); }
 
 void UserData::NextProgressItem() {
     SetProgressItem(SatAdd(GetProgressItem(), 1));
@@ -401,9 +277,7 @@ void UserData::NextProgressItem() {
 float UserData::GetProgressItemPer() {
     return std::clamp(PlayerPrefs::GetFloat(PROGRESS_ITEM_PER, 0.0f), 0.0f, 1.0f);
 }
-void UserData::ResetProgressItemPer() {
-    PlayerPrefs::SetFloat(PROGRESS_ITEM_PER, 0.0f);
-}
+void UserData::ResetProgressItemPer() { PlayerPrefs::SetFloat(PROGRESS_ITEM_PER, 0.0f); }
 
 bool UserData::AddProgressItemPer(float per) {
     float fill = GetProgressItemPer() + per;
@@ -412,22 +286,14 @@ bool UserData::AddProgressItemPer(float per) {
     return fill >= 0.99f;
 }
 
-bool UserData::IsReviewShown() {
-    return PlayerPrefs::GetInt(REVIEW_SHOWN, 0) != 0;
-}
-void UserData::SetReviewShown() {
-    PlayerPrefs::SetInt(REVIEW_SHOWN, 1);
-}
+bool UserData::IsReviewShown() { return PlayerPrefs::GetInt(REVIEW_SHOWN, 0) != 0; }
+void UserData::SetReviewShown() { PlayerPrefs::SetInt(REVIEW_SHOWN, 1); }
 
 // ---------------------------------------------------------------------------------------------
 // Name
 
-std::string UserData::GetName() {
-    return PlayerPrefs::GetString(PLAYER_NAME, "PLAYER");
-}
-void UserData::SetName(std::string_view name) {
-    PlayerPrefs::SetString(PLAYER_NAME, name);
-}
+std::string UserData::GetName() { return PlayerPrefs::GetString(PLAYER_NAME, "PLAYER"); }
+void UserData::SetName(std::string_view name) { PlayerPrefs::SetString(PLAYER_NAME, name); }
 
 // ---------------------------------------------------------------------------------------------
 // Cash balance
@@ -451,12 +317,8 @@ void UserData::SetUSD(float usd) {
     PlayerPrefs::SetFloat(USD_NUMBER, c.usd);
 }
 
-void UserData::AddUSD(float add) {
-    SetUSD(GetUSD() + add);
-}
-void UserData::RemoveUSD(float usdRemove) {
-    SetUSD(GetUSD() - usdRemove);
-}
+void UserData::AddUSD(float add) { SetUSD(GetUSD() + add); }
+void UserData::RemoveUSD(float usdRemove) { SetUSD(GetUSD() - usdRemove); }
 
 float UserData::RoundCents(float value) {
     // Through double, as the amounts were always rounded; nearbyint keeps halves even.
@@ -478,15 +340,9 @@ float UserData::GetBonusUSD() {
     return 0.0f;
 }
 
-bool UserData::ShouldShowPaypal() {
-    return g_paypalShown != -1 && GetUSD() < MAX_USD;
-}
-void UserData::SetShowPaypal(bool show) {
-    g_paypalShown = show ? 1 : -1;
-}
-int UserData::GetFreeCollectNumber() {
-    return std::max(PlayerPrefs::GetInt(FREE_USD_COLLECT_NUMBER, 3), 0);
-}
+bool UserData::ShouldShowPaypal() { return g_paypalShown != -1 && GetUSD() < MAX_USD; }
+void UserData::SetShowPaypal(bool show) { g_paypalShown = show ? 1 : -1; }
+int UserData::GetFreeCollectNumber() { return std::max(PlayerPrefs::GetInt(FREE_USD_COLLECT_NUMBER, 3), 0); }
 
 void UserData::RemoveFreeCollectNumber() {
     const int left = GetFreeCollectNumber();
@@ -496,30 +352,18 @@ void UserData::RemoveFreeCollectNumber() {
 // ---------------------------------------------------------------------------------------------
 // Misc counters
 
-void UserData::IncreasePlayGame() {
-    PlayerPrefs::SetInt(PLAY_GAMES, SatAdd(GetPlayGamesTime(), 1));
-}
-int UserData::GetPlayGamesTime() {
-    return PlayerPrefs::GetInt(PLAY_GAMES, 0);
-}
+void UserData::IncreasePlayGame() { PlayerPrefs::SetInt(PLAY_GAMES, SatAdd(GetPlayGamesTime(), 1)); }
+int UserData::GetPlayGamesTime() { return PlayerPrefs::GetInt(PLAY_GAMES, 0); }
 
 void UserData::IncreaseConsecutiveDays() {
     const int days = SatAdd(GetConsecutiveDays(), 1);
     PlayerPrefs::SetInt(CONSECUTIVE_DAYS, days > 9 ? 1 : days);
 }
 
-int UserData::GetConsecutiveDays() {
-    return PlayerPrefs::GetInt(CONSECUTIVE_DAYS, 0);
-}
-std::string UserData::GetLastDay() {
-    return PlayerPrefs::GetString(LAST_DAY, "");
-}
-void UserData::SetLastDay(std::string_view lastDay) {
-    PlayerPrefs::SetString(LAST_DAY, lastDay);
-}
-int UserData::GetBestScore() {
-    return PlayerPrefs::GetInt(BEST_SCORE, 0);
-}
+int UserData::GetConsecutiveDays() { return PlayerPrefs::GetInt(CONSECUTIVE_DAYS, 0); }
+std::string UserData::GetLastDay() { return PlayerPrefs::GetString(LAST_DAY, ""); }
+void UserData::SetLastDay(std::string_view lastDay) { PlayerPrefs::SetString(LAST_DAY, lastDay); }
+int UserData::GetBestScore() { return PlayerPrefs::GetInt(BEST_SCORE, 0); }
 
 bool UserData::SetBestScore(int score) {
     if (score <= GetBestScore()) return false;
@@ -527,12 +371,8 @@ bool UserData::SetBestScore(int score) {
     return true;
 }
 
-bool UserData::IsNotifiShown() {
-    return PlayerPrefs::GetInt(NOTI_SHOWN, 0) == 1;
-}
-void UserData::SetNotifiShown() {
-    PlayerPrefs::SetInt(NOTI_SHOWN, 1);
-}
+bool UserData::IsNotifiShown() { return PlayerPrefs::GetInt(NOTI_SHOWN, 0) == 1; }
+void UserData::SetNotifiShown() { PlayerPrefs::SetInt(NOTI_SHOWN, 1); }
 
 void UserData::ClearCache() {
     Cache& c = C();

@@ -53,9 +53,7 @@ void UserStorage::ResetData() {
     Save();
 }
 
-int UserStorage::GetLeaderboard(int n) const {
-    return n >= 0 && n < COUNT ? m_leaderboards[n] : 0;
-}
+int UserStorage::GetLeaderboard(int n) const { return n >= 0 && n < COUNT ? m_leaderboards[n] : 0; }
 
 void UserStorage::SubmitLeaderboard(int n, int score) {
     if (n < 0 || n >= COUNT || score <= m_leaderboards[n]) return;

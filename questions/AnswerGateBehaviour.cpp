@@ -11,5 +11,6 @@ void AnswerGateBehaviour::StartBehaviour(bool isCorrect) {
 }
 
 void AnswerGateBehaviour::HideMeshes() {
-    for (Engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<Engine::MeshRenderer>(true)) r->SetEnabled(false);
+    for (Engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<Engine::MeshRenderer>(true))
+        r->SetEnabled(false);
 }

@@ -2,17 +2,21 @@
 
 #include "progress/UserData.h"
 
-std::vector<const Trivia*> QuestionDealer::Take(TheTriviaHandler& bank, const QuesCounts& counts, int easyFrom,
-                                                int mediumFrom, int hardFrom, int funFrom) {
+std::vector<const Trivia*> QuestionDealer::Take(TheTriviaHandler& bank, const QuesCounts& counts,
+                                                int easyFrom, int mediumFrom, int hardFrom, int funFrom) {
     std::vector<const Trivia*> batch;
     batch.reserve(static_cast<size_t>(counts.Total()));
     auto add = [&](const Trivia* t) {
         if (t) batch.push_back(t);
     };
-    for (int i = 0; i < counts.easy; ++i) add(bank.GetEasyTriviaByIndex(easyFrom + i));
-    for (int i = 0; i < counts.medium; ++i) add(bank.GetMediumTriviaByIndex(mediumFrom + i));
-    for (int i = 0; i < counts.hard; ++i) add(bank.GetHardTriviaByIndex(hardFrom + i));
-    for (int i = 0; i < counts.fun; ++i) add(bank.GetFunTriviaByIndex(funFrom + i));
+    for (int i = 0; i < counts.easy; ++i)
+        add(bank.GetEasyTriviaByIndex(easyFrom + i));
+    for (int i = 0; i < counts.medium; ++i)
+        add(bank.GetMediumTriviaByIndex(mediumFrom + i));
+    for (int i = 0; i < counts.hard; ++i)
+        add(bank.GetHardTriviaByIndex(hardFrom + i));
+    for (int i = 0; i < counts.fun; ++i)
+        add(bank.GetFunTriviaByIndex(funFrom + i));
     return batch;
 }
 
@@ -46,7 +50,8 @@ std::vector<const Trivia*> QuestionDealer::BossBatch(TheTriviaHandler& bank, int
     return Take(bank, counts, e, m, h, f);
 }
 
-void QuestionDealer::FillUp(TheTriviaHandler& bank, std::vector<const Trivia*>& batch, int gateCount, float diff) {
+void QuestionDealer::FillUp(TheTriviaHandler& bank, std::vector<const Trivia*>& batch, int gateCount,
+                            float diff) {
     while (static_cast<int>(batch.size()) < gateCount) {
         const Trivia* t = bank.GetTrivia(diff, 0);
         if (!t) break; // the bank is empty
@@ -62,7 +67,8 @@ void QuestionDealer::OnRoundWon(const QuesCounts& c) {
 }
 
 QuestionDealer::QuestionDealer(int lastLevel, int lastRound) {
-    const uint32_t s = static_cast<uint32_t>(lastLevel) * 20101987u + static_cast<uint32_t>(lastRound) * 3u + 374u;
+    const uint32_t s =
+        static_cast<uint32_t>(lastLevel) * 20101987u + static_cast<uint32_t>(lastRound) * 3u + 374u;
     m_seed = static_cast<int32_t>(s);
 }
 

@@ -38,14 +38,20 @@ void QuestionGate::ResetTrivia() {
 
 bool QuestionGate::IsLeftCorrect() const { return m_leftGate && m_leftGate->m_isCorrect; }
 
-AnswerGate* QuestionGate::GetCorrectGate() const { return IsLeftCorrect() ? m_leftGate.Get() : m_rightGate.Get(); }
-AnswerGate* QuestionGate::GetWrongGate() const { return IsLeftCorrect() ? m_rightGate.Get() : m_leftGate.Get(); }
+AnswerGate* QuestionGate::GetCorrectGate() const {
+    return IsLeftCorrect() ? m_leftGate.Get() : m_rightGate.Get();
+}
+AnswerGate* QuestionGate::GetWrongGate() const {
+    return IsLeftCorrect() ? m_rightGate.Get() : m_leftGate.Get();
+}
 
 AnswerGate* QuestionGate::GetOther(const AnswerGate* curr) const {
     return curr == m_leftGate.Get() ? m_rightGate.Get() : m_leftGate.Get();
 }
 
-bool QuestionGate::IsLeft(const AnswerGate* answerGate) const { return answerGate && answerGate == m_leftGate.Get(); }
+bool QuestionGate::IsLeft(const AnswerGate* answerGate) const {
+    return answerGate && answerGate == m_leftGate.Get();
+}
 
 TouchControl::Dir QuestionGate::GetCorrectDir() const {
     return IsLeftCorrect() ? TouchControl::Dir::Left : TouchControl::Dir::Right;

@@ -22,17 +22,10 @@ void TUTHintMotion::Update() {
     const bool hold = h->m_type == TUTHandler::Type::HOLD;
     float x = 0.0f;
     switch (h->m_type) {
-    case TUTHandler::Type::MOV_LEFT_RIGHT:
-        x = m_swipeReach * std::sin(kTau * t);
-        break;
-    case TUTHandler::Type::MOV_LEFT:
-        x = -m_swipeReach * t;
-        break;
-    case TUTHandler::Type::MOV_RIGHT:
-        x = m_swipeReach * t;
-        break;
-    default:
-        break;
+    case TUTHandler::Type::MOV_LEFT_RIGHT: x = m_swipeReach * std::sin(kTau * t); break;
+    case TUTHandler::Type::MOV_LEFT: x = -m_swipeReach * t; break;
+    case TUTHandler::Type::MOV_RIGHT: x = m_swipeReach * t; break;
+    default: break;
     }
     glm::vec2 p = m_finger->anchoredPosition();
     p.x = x;

@@ -93,7 +93,9 @@ const Trivia* TheTriviaHandler::ByIndex(const std::vector<Trivia>& group, int in
 }
 
 const Trivia* TheTriviaHandler::GetEasyTriviaByIndex(int index) const { return ByIndex(m_easyList, index); }
-const Trivia* TheTriviaHandler::GetMediumTriviaByIndex(int index) const { return ByIndex(m_mediumList, index); }
+const Trivia* TheTriviaHandler::GetMediumTriviaByIndex(int index) const {
+    return ByIndex(m_mediumList, index);
+}
 const Trivia* TheTriviaHandler::GetHardTriviaByIndex(int index) const { return ByIndex(m_hardList, index); }
 const Trivia* TheTriviaHandler::GetFunTriviaByIndex(int index) const { return ByIndex(m_funList, index); }
 
@@ -123,7 +125,7 @@ void TheTriviaHandler::GetQuesNumber(int total, int& easy, int& medium, int& har
 
 float TheTriviaHandler::GetRandom01(int64_t& seed) {
     const int64_t a = seed * 1103515245LL + 12345LL;
-    seed = a % 2147483648LL; // the remainder keeps the sign of a
+    seed = a % 2147483648LL;                                           // the remainder keeps the sign of a
     const float r = static_cast<float>(seed) * 4.656612873077393e-10f; // 2^-31
     return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
 }
@@ -140,8 +142,8 @@ const Trivia* TheTriviaHandler::GetTrivia(float diff, int index) {
     const float W = static_cast<float>(w.Total());
     // 32-bit wrapping arithmetic, then widened with its sign.
     const uint32_t mixed = static_cast<uint32_t>(UserData::GetLastLevel()) * 935651369u +
-                           static_cast<uint32_t>(index) * 999u + static_cast<uint32_t>(UserData::GetLastRound()) * 2u +
-                           18024043u;
+                           static_cast<uint32_t>(index) * 999u +
+                           static_cast<uint32_t>(UserData::GetLastRound()) * 2u + 18024043u;
     int64_t seed = static_cast<int32_t>(mixed);
     const float r = GetRandom01(seed);
     const float m = W > 0 ? static_cast<float>(w.medium) / W : 0.0f;

@@ -2,8 +2,8 @@
 // The question bank: four groups (easy, medium, hard, fun) read once from the data files,
 // handed out in an order that moves on from level to level. Progress through the groups
 // lives in the user data store, not here.
-#include "qv/Singleton.h"
 #include "questions/Trivia.h"
+#include "qv/Singleton.h"
 
 #include <cstdint>
 #include <string>

@@ -10,21 +10,25 @@
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 std::string Trim(const std::string& s) {
     size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
+        --b;
     return s.substr(a, b - a);
 }
 
 // Answers that only make sense next to other choices.
 const std::regex& PositionBound() {
-    static const std::regex re(R"(^(all|none|both|neither|either)( of (the|these|them|those)( above| below)?)?$)",
-                               std::regex::icase);
+    static const std::regex re(
+        R"(^(all|none|both|neither|either)( of (the|these|them|those)( above| below)?)?$)",
+        std::regex::icase);
     return re;
 }
 
@@ -50,7 +54,8 @@ std::vector<RawLine> MapLines(const std::string& text, std::map<std::string, int
     int lineNo = 0;
     size_t pos = 0;
     nested = false;
-    static const std::regex topicRe(R"(^\s*(//|#)\s*topic:\s*([A-Za-z][A-Za-z _-]*?)\s*$)", std::regex::icase);
+    static const std::regex topicRe(R"(^\s*(//|#)\s*topic:\s*([A-Za-z][A-Za-z _-]*?)\s*$)",
+                                    std::regex::icase);
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
@@ -132,7 +137,9 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
         const size_t idx = static_cast<size_t>(t.m_id);
         const int line = fileLineOf(idx);
         if (idx < raw.size() && !raw[idx].topic.empty()) ++r.topics[raw[idx].topic];
-        auto problem = [&](const char* rule, std::string msg) { r.problems.push_back({line, rule, std::move(msg)}); };
+        auto problem = [&](const char* rule, std::string msg) {
+            r.problems.push_back({line, rule, std::move(msg)});
+        };
 
         const std::string& q = t.m_question;
         const std::string right = t.GetCorrectAnswer();
@@ -143,11 +150,15 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
         for (const std::string& a : {right, wrong}) {
             if (Trim(a).empty()) problem("empty", "an answer is empty");
             if (CodePoints(a) > kMaxAnswer)
-                problem("length", "answer \"" + a + "\" has " + std::to_string(CodePoints(a)) + " characters (at most 22)");
-            if (std::regex_match(Trim(a), PositionBound())) problem("position", "answer \"" + a + "\" depends on the other choices");
+                problem("length", "answer \"" + a + "\" has " + std::to_string(CodePoints(a)) +
+                                      " characters (at most 22)");
+            if (std::regex_match(Trim(a), PositionBound()))
+                problem("position", "answer \"" + a + "\" depends on the other choices");
         }
-        if (Lower(Trim(right)) == Lower(Trim(wrong))) problem("same-answers", "right and wrong answers are the same");
-        if (q.find("\\n") != std::string::npos) problem("escape", "a backslash-n in the question shows as two characters");
+        if (Lower(Trim(right)) == Lower(Trim(wrong)))
+            problem("same-answers", "right and wrong answers are the same");
+        if (q.find("\\n") != std::string::npos)
+            problem("escape", "a backslash-n in the question shows as two characters");
         if (std::regex_search(q, Dated()) || std::regex_search(right, Dated()))
             problem("dated", "wording that goes out of date: \"" + q + "\"");
         if (!t.m_spriteName.empty() && !m_knownPictures.count(t.m_spriteName))
@@ -157,19 +168,22 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
 
         const std::string key = NormalizeQuestion(q);
         const std::string here = fileName + ":" + std::to_string(line);
-        if (auto [it, fresh] = m_seen.emplace(key, here); !fresh) problem("duplicate", "same question as " + it->second);
+        if (auto [it, fresh] = m_seen.emplace(key, here); !fresh)
+            problem("duplicate", "same question as " + it->second);
     }
     return r;
 }
 
 void TriviaBankCheck::CheckShipped(BankReport& report, int minimumQuestions) const {
     if (report.questions < minimumQuestions)
-        report.problems.push_back({0, "count", std::to_string(report.questions) + " questions, at least " +
-                                                   std::to_string(minimumQuestions) + " needed"});
+        report.problems.push_back({0, "count",
+                                   std::to_string(report.questions) + " questions, at least " +
+                                       std::to_string(minimumQuestions) + " needed"});
     int used = 0;
     for (const auto& [name, n] : report.topics)
         if (n > 0) ++used;
     if (used < kMinTopics)
-        report.problems.push_back({0, "topics", std::to_string(used) + " topics, at least " +
-                                                    std::to_string(kMinTopics) + " needed"});
+        report.problems.push_back(
+            {0, "topics",
+             std::to_string(used) + " topics, at least " + std::to_string(kMinTopics) + " needed"});
 }

@@ -15,8 +15,8 @@ struct BankProblem {
 
 struct BankReport {
     std::string file;
-    bool loaded = false; // the game's loader accepted the file
-    int questions = 0;   // records kept
+    bool loaded = false;                              // the game's loader accepted the file
+    int questions = 0;                                // records kept
     std::vector<std::pair<int, std::string>> skipped; // file line, reason
     std::map<std::string, int> topics;                // from "// topic: name" markers
     std::vector<BankProblem> problems;
@@ -31,7 +31,8 @@ public:
     static constexpr int kMinTopics = 10;
 
     // Picture names a question may carry (the trivia icon catalogue).
-    explicit TriviaBankCheck(std::set<std::string> knownPictures = {}) : m_knownPictures(std::move(knownPictures)) {}
+    explicit TriviaBankCheck(std::set<std::string> knownPictures = {})
+        : m_knownPictures(std::move(knownPictures)) {}
 
     // One file's text. Duplicates are also looked for across every file checked before.
     BankReport Check(const std::string& fileName, const std::string& text);

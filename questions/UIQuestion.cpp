@@ -30,7 +30,8 @@ void UIQuestion::UpdateQuestion(QuestionGate* questionGate) {
     if (m_questionWithIconText) m_questionWithIconText->SetText(t.m_question);
     const bool leftRight = questionGate->IsLeftCorrect();
     const std::string right = t.GetCorrectAnswer();
-    const std::string wrong = t.m_answerList && t.m_answerList->size() > 1 ? (*t.m_answerList)[1] : std::string();
+    const std::string wrong =
+        t.m_answerList && t.m_answerList->size() > 1 ? (*t.m_answerList)[1] : std::string();
     if (m_leftAnswerText) m_leftAnswerText->SetText(leftRight ? right : wrong);
     if (m_rightAnswerText) m_rightAnswerText->SetText(leftRight ? wrong : right);
     ShowQuestion();
@@ -55,7 +56,9 @@ void UIQuestion::HideQuestion() {
     m_currAnswer = nullptr;
 }
 
-void UIQuestion::Answer(bool isLeft) { m_currAnswer = isLeft ? m_leftAnswerMovHelper : m_rightAnswerMovHelper; }
+void UIQuestion::Answer(bool isLeft) {
+    m_currAnswer = isLeft ? m_leftAnswerMovHelper : m_rightAnswerMovHelper;
+}
 
 void UIQuestion::Update() {
     Engine::GameObject* left = m_leftAnswerMovHelper.Get();

@@ -22,7 +22,8 @@ void StopAndForget(std::vector<SoundDesc*>& list, size_t i) {
 void SoundDesc::Play(Engine::AudioSource* channel, float factor, float delay, bool loop) {
     if (!channel || channel->volume <= FLT_TRUE_MIN) return;
     source = channel;
-    channel->volume = volume * (1.0f + Engine::Random::Range(-volumeVariance / 2.0f, volumeVariance / 2.0f)) * factor;
+    channel->volume =
+        volume * (1.0f + Engine::Random::Range(-volumeVariance / 2.0f, volumeVariance / 2.0f)) * factor;
     channel->clip = clip;
     channel->pitch = pitch * (1.0f + Engine::Random::Range(-pitchVariance / 2.0f, pitchVariance / 2.0f));
     channel->loop = loop;
@@ -36,7 +37,8 @@ SoundDesc* QVAudioManager::PlayInternal(const std::string& sound, float factor, 
     if (!QVMusicSave::SoundIsOn) return nullptr;
     auto it = std::find_if(sounds.begin(), sounds.end(), [&](const SoundDesc& d) { return d.name == sound; });
     if (it == sounds.end() || m_audioSources.empty()) return nullptr;
-    Engine::AudioSource* channel = m_audioSources[static_cast<size_t>(m_audioSourceIndex) % m_audioSources.size()].Get();
+    Engine::AudioSource* channel =
+        m_audioSources[static_cast<size_t>(m_audioSourceIndex) % m_audioSources.size()].Get();
     m_audioSourceIndex = (m_audioSourceIndex + 1) % static_cast<int>(m_audioSources.size());
     it->Play(channel, m_volumeFactor * factor, delay, loop);
     if (loop) m_loopAudios.push_back(&*it);
@@ -77,7 +79,9 @@ void QVAudioManager::StopLoopSound(const std::string& s) {
 
 void QVAudioManager::StopSound(const std::string& s, bool isContains) {
     if (!instance) return;
-    auto matches = [&](const SoundDesc* d) { return isContains ? d->name.find(s) != std::string::npos : d->name == s; };
+    auto matches = [&](const SoundDesc* d) {
+        return isContains ? d->name.find(s) != std::string::npos : d->name == s;
+    };
     for (auto* list : {&instance->m_playingAudios, &instance->m_loopAudios})
         for (size_t i = 0; i < list->size(); ++i)
             if (matches((*list)[i])) {
@@ -89,7 +93,8 @@ void QVAudioManager::StopSound(const std::string& s, bool isContains) {
 void QVAudioManager::StopAllSounds() {
     if (!instance) return;
     auto& loops = instance->m_loopAudios;
-    while (!loops.empty()) StopAndForget(loops, loops.size() - 1);
+    while (!loops.empty())
+        StopAndForget(loops, loops.size() - 1);
 }
 
 void QVAudioManager::Awake() {
@@ -103,14 +108,16 @@ void QVAudioManager::Awake() {
 
 void QVAudioManager::Start() {
     instance = this;
-    for (int i = 0; i < kChannelCount; ++i) m_audioSources.emplace_back(gameObject()->AddComponent<Engine::AudioSource>());
+    for (int i = 0; i < kChannelCount; ++i)
+        m_audioSources.emplace_back(gameObject()->AddComponent<Engine::AudioSource>());
     m_playingAudios.clear();
 }
 
 void QVAudioManager::Update() {
     for (size_t i = m_playingAudios.size(); i-- > 0;) {
         Engine::AudioSource* src = m_playingAudios[i]->source.Get();
-        if (!src || !src->isPlaying()) m_playingAudios.erase(m_playingAudios.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!src || !src->isPlaying())
+            m_playingAudios.erase(m_playingAudios.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

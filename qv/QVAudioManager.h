@@ -39,7 +39,8 @@ public:
     static void SetVolumeFactor(float f) { m_volumeFactor = f; }
 
     static void Play(const std::string& sound, float factor = 1.0f, float delay = 0.0f, bool loop = false);
-    static void PlayAndSave(const std::string& sound, float factor = 1.0f, float delay = 0.0f, bool loop = false);
+    static void PlayAndSave(const std::string& sound, float factor = 1.0f, float delay = 0.0f,
+                            bool loop = false);
     static void PlayRandom(const std::string& sound, int count, float factor = 1.0f, float delay = 0.0f,
                            bool loop = false);
     static std::string Random(const std::string& sound, int count);

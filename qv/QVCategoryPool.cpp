@@ -26,7 +26,8 @@ void QVCategoryPool::Return(const std::string& category, Engine::GameObject* o) 
 }
 
 void QVCategoryPool::CreatePools() {
-    for (const auto& child : gameObject()->children()) Engine::Object::Destroy(child.get());
+    for (const auto& child : gameObject()->children())
+        Engine::Object::Destroy(child.get());
     m_pools.clear();
     for (const Engine::Template& t : m_templates) {
         Engine::GameObject* go = Engine::GameObject::Create(t.name() + "Pool", transform());

@@ -30,8 +30,7 @@ public:
     }
 
     // Depth first over the children in order: the first child named `name` that carries a T.
-    template <class T>
-    static T* FindChildRecursive(const Engine::GameObject* obj, std::string_view name) {
+    template <class T> static T* FindChildRecursive(const Engine::GameObject* obj, std::string_view name) {
         if (!obj) return nullptr;
         for (const auto& child : obj->children()) {
             if (child->name() == name)

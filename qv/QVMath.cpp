@@ -175,7 +175,9 @@ float Elastic::EaseInOut(float t, float b, float c, float d) {
     return c * std::pow(2.0f, -10 * t) * std::sin((t * d - s) * (2 * kPi) / p) * 0.5f + c + b;
 }
 
-float Expo::EaseIn(float t, float b, float c, float d) { return t == 0 ? b : c * std::pow(2.0f, 10 * (t / d - 1)) + b; }
+float Expo::EaseIn(float t, float b, float c, float d) {
+    return t == 0 ? b : c * std::pow(2.0f, 10 * (t / d - 1)) + b;
+}
 float Expo::EaseOut(float t, float b, float c, float d) {
     return t == d ? b + c : c * (-std::pow(2.0f, -10 * t / d) + 1) + b;
 }

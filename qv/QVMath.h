@@ -14,7 +14,8 @@ public:
     static float SmoothStepFast(float t);
     static float SmoothIn(float t) { return SmoothStep(t); }
     static float SmoothOut(float t) { return SmoothStep(1.0f - t); }
-    static float SmoothInOutFactor(float fTime, float fStartIn, float fInDelta, float fStartOut, float fOutDelta);
+    static float SmoothInOutFactor(float fTime, float fStartIn, float fInDelta, float fStartOut,
+                                   float fOutDelta);
 
     // These answer the step to add, not the new value.
     static float StepToDesiredValue(float fCurr, float fDesired, float fMaxStep);
@@ -31,11 +32,11 @@ public:
 
 namespace Tween {
 // t: time, b: start value, c: change, d: duration.
-#define QV_TWEEN_CLASS(Name)                                                                               \
-    struct Name {                                                                                          \
-        static float EaseIn(float t, float b, float c, float d);                                           \
-        static float EaseOut(float t, float b, float c, float d);                                          \
-        static float EaseInOut(float t, float b, float c, float d);                                        \
+#define QV_TWEEN_CLASS(Name)                                                                                 \
+    struct Name {                                                                                            \
+        static float EaseIn(float t, float b, float c, float d);                                             \
+        static float EaseOut(float t, float b, float c, float d);                                            \
+        static float EaseInOut(float t, float b, float c, float d);                                          \
     };
 QV_TWEEN_CLASS(Back)
 QV_TWEEN_CLASS(Bounce)

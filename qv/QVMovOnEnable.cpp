@@ -54,9 +54,7 @@ void QVUIMovOnEnable::Capture() {
     }
 }
 
-void QVUIMovOnEnable::Awake() {
-    Capture();
-}
+void QVUIMovOnEnable::Awake() { Capture(); }
 
 void QVUIMovOnEnable::OnEnable() {
     Capture();

@@ -29,7 +29,8 @@ GameObject* QVObjectPool::MakeOne(const std::string& name) {
 
 GameObject* QVObjectPool::Get() {
     // Objects destroyed behind the pool's back are forgotten.
-    m_list.erase(std::remove_if(m_list.begin(), m_list.end(), [](const auto& r) { return !r || r->IsMarkedForDestroy(); }),
+    m_list.erase(std::remove_if(m_list.begin(), m_list.end(),
+                                [](const auto& r) { return !r || r->IsMarkedForDestroy(); }),
                  m_list.end());
     if (m_autoReturn) {
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -84,7 +85,8 @@ void QVObjectPool::SetUpPool(const Engine::Template& tmpl, int count) {
 
 void QVObjectPool::SetUpPool(bool editor) {
     if (editor)
-        for (const auto& child : gameObject()->children()) Engine::Object::Destroy(child.get());
+        for (const auto& child : gameObject()->children())
+            Engine::Object::Destroy(child.get());
     RebuildList();
     while (static_cast<int>(m_list.size()) > m_count) {
         Engine::Object::Destroy(m_list.front().Get());
@@ -102,7 +104,8 @@ void QVObjectPool::DisableAll() {
         if (r) r->SetActive(false);
 }
 
-QVObjectPool* QVObjectPool::CreatePool(const Engine::Template& tmpl, int count, Engine::Transform* par, bool editor) {
+QVObjectPool* QVObjectPool::CreatePool(const Engine::Template& tmpl, int count, Engine::Transform* par,
+                                       bool editor) {
     GameObject* go = GameObject::Create(tmpl.name() + "Pool", par);
     if (!go) return nullptr;
     auto* pool = go->AddComponent<QVObjectPool>();

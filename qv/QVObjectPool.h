@@ -40,7 +40,8 @@ public:
     void CreatePool() { SetUpPool(true); }
     void DisableAll();
 
-    static QVObjectPool* CreatePool(const Engine::Template& tmpl, int count, Engine::Transform* par, bool editor);
+    static QVObjectPool* CreatePool(const Engine::Template& tmpl, int count, Engine::Transform* par,
+                                    bool editor);
 
 private:
     void RebuildList();

@@ -8,9 +8,7 @@
 
 // ---- QVScaleOnEnable ----
 
-void QVScaleOnEnable::Awake() {
-    m_orgScale = transform()->localScale();
-}
+void QVScaleOnEnable::Awake() { m_orgScale = transform()->localScale(); }
 
 void QVScaleOnEnable::OnEnable() {
     m_timer = m_delayTimer >= 0.0f ? -m_delayTimer : 0.0f;
@@ -24,9 +22,7 @@ void QVScaleOnEnable::Update() {
 
 // ---- QVScaleOnEnableIgnoreTimeScale ----
 
-void QVScaleOnEnableIgnoreTimeScale::Awake() {
-    m_orgScale = transform()->localScale();
-}
+void QVScaleOnEnableIgnoreTimeScale::Awake() { m_orgScale = transform()->localScale(); }
 
 void QVScaleOnEnableIgnoreTimeScale::OnEnable() {
     m_timer = -m_delayTimer;

@@ -36,18 +36,10 @@ void QVScreenMarker::Place() {
     const float h = static_cast<float>(Engine::Screen::height());
     glm::vec3 screen(0.0f);
     switch (marker) {
-    case Marker::Top:
-        screen = {w / 2.0f, h, 0.0f};
-        break;
-    case Marker::Left:
-        screen = {0.0f, h / 2.0f, 0.0f};
-        break;
-    case Marker::Bottom:
-        screen = {w / 2.0f, 0.0f, 0.0f};
-        break;
-    case Marker::Right:
-        screen = {w, h / 2.0f, 0.0f};
-        break;
+    case Marker::Top: screen = {w / 2.0f, h, 0.0f}; break;
+    case Marker::Left: screen = {0.0f, h / 2.0f, 0.0f}; break;
+    case Marker::Bottom: screen = {w / 2.0f, 0.0f, 0.0f}; break;
+    case Marker::Right: screen = {w, h / 2.0f, 0.0f}; break;
     }
     screen.z = m_zOffest;
     t->SetPosition(cam->ScreenToWorldPoint(screen));

@@ -300,9 +300,7 @@ void RadiusRaycastHandler::Awake() {
         m_pool.push_back(std::make_unique<RadiusRaycasterResult>());
 }
 
-void RadiusRaycastHandler::OnDestroy() {
-    m_enabledList.clear();
-}
+void RadiusRaycastHandler::OnDestroy() { m_enabledList.clear(); }
 
 std::unique_ptr<RadiusRaycasterResult> RadiusRaycastHandler::GetRadiusRaycasterResult() {
     if (m_pool.empty()) m_pool.push_back(std::make_unique<RadiusRaycasterResult>());

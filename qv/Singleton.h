@@ -13,14 +13,14 @@
 
 namespace QV {
 
-template <class T>
-class Singleton : public Engine::Behaviour {
+template <class T> class Singleton : public Engine::Behaviour {
 public:
     static T* Instance() {
         SyncSession();
         if (applicationIsQuitting) {
-            Engine::Debug::LogWarning("[Singleton] Instance '" + Engine::TypeName<T>() +
-                                      "' already destroyed on application quit. Won't create again - returning null.");
+            Engine::Debug::LogWarning(
+                "[Singleton] Instance '" + Engine::TypeName<T>() +
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         if (T* inst = _instance.Get()) {
@@ -31,19 +31,22 @@ public:
         if (!found.empty()) {
             _instance = found.front();
             if (found.size() > 1) {
-                Engine::Debug::LogError("[Singleton] Something went really wrong  - there should never be more than 1 "
-                                        "singleton! Reopening the scene might fix it.");
+                Engine::Debug::LogError(
+                    "[Singleton] Something went really wrong  - there should never be more than 1 "
+                    "singleton! Reopening the scene might fix it.");
                 bInstalled = true;
                 return _instance.Get();
             }
-            Engine::Debug::Log("[Singleton] Using instance already created: " + found.front()->gameObject()->name());
+            Engine::Debug::Log("[Singleton] Using instance already created: " +
+                               found.front()->gameObject()->name());
         } else {
             Engine::GameObject* go = Engine::GameObject::Create(Engine::TypeName<T>() + "(Singleton)");
             if (!go) return nullptr;
             _instance = go->AddComponent<T>();
             Engine::Object::DontDestroyOnLoad(go);
             Engine::Debug::Log("[Singleton] An instance of " + Engine::TypeName<T>() +
-                               " is needed in the scene, so '" + go->name() + "' was created with DontDestroyOnLoad.");
+                               " is needed in the scene, so '" + go->name() +
+                               "' was created with DontDestroyOnLoad.");
         }
         bInstalled = true;
         return _instance.Get();

@@ -32,7 +32,8 @@ std::size_t ScanFor(std::string_view s, std::size_t from, Maybe maybe, Pred pred
     const std::size_t n = s.size();
     std::size_t i = from;
     for (;;) {
-        while (i + 8 <= n && !maybe(Load8(d + i))) i += 8;
+        while (i + 8 <= n && !maybe(Load8(d + i)))
+            i += 8;
         const std::size_t stop = i + 8 < n ? i + 8 : n;
         for (; i < stop; ++i)
             if (pred(d[i])) return i;
@@ -42,7 +43,8 @@ std::size_t ScanFor(std::string_view s, std::size_t from, Maybe maybe, Pred pred
 
 // Separators are all below 14.
 std::size_t FindSeparator(std::string_view s, std::size_t from) {
-    return ScanFor(s, from, [](uint64_t v) { return HasByteBelow(v, 14) != 0; }, IsSeparator);
+    return ScanFor(
+        s, from, [](uint64_t v) { return HasByteBelow(v, 14) != 0; }, IsSeparator);
 }
 
 // Characters that can start a comment or switch quoting.
@@ -113,7 +115,8 @@ std::string_view TagTextBuffer::TakeLine(std::string* usedAppend) {
     const std::size_t start = m_pos;
     const std::size_t end = FindSeparator(m_text, start);
     std::size_t next = end;
-    while (next < m_text.size() && IsSeparator(m_text[next])) ++next;
+    while (next < m_text.size() && IsSeparator(m_text[next]))
+        ++next;
     m_pos = next;
     if (usedAppend) usedAppend->append(m_text.substr(start, next - start));
     return m_text.substr(start, end - start);
@@ -122,7 +125,8 @@ std::string_view TagTextBuffer::TakeLine(std::string* usedAppend) {
 std::size_t TagTextBuffer::NextNonWhitespace() {
     std::size_t i = m_pos;
     if (m_scanFrom <= i && i <= m_scanTo) i = m_scanTo;
-    while (i < m_text.size() && TagNode::IsWhiteSpace(m_text[i])) ++i;
+    while (i < m_text.size() && TagNode::IsWhiteSpace(m_text[i]))
+        ++i;
     m_scanFrom = m_pos;
     m_scanTo = i;
     return i;
@@ -138,8 +142,8 @@ bool TagNode::IsFloatChar(char c) {
 bool TagNode::IsValidTagName(std::string_view tag) {
     if (tag.empty()) return false;
     for (char c : tag) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -157,8 +161,10 @@ std::string_view TagNode::CleanString(std::string_view str) {
         }
     }
     std::size_t b = 0, e = str.size();
-    while (b < e && IsWhiteSpace(str[b])) ++b;
-    while (e > b && IsWhiteSpace(str[e - 1])) --e;
+    while (b < e && IsWhiteSpace(str[b]))
+        ++b;
+    while (e > b && IsWhiteSpace(str[e - 1]))
+        --e;
     return str.substr(b, e - b);
 }
 
@@ -166,7 +172,8 @@ void TagNode::SplitCleaned(std::string_view s, std::vector<std::string>& tokens)
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
-        while (i < n && IsWhiteSpace(s[i])) ++i;
+        while (i < n && IsWhiteSpace(s[i]))
+            ++i;
         if (i >= n) break;
         const char c = s[i];
         if (c == '"' || c == '\'') {
@@ -187,7 +194,8 @@ void TagNode::SplitCleaned(std::string_view s, std::vector<std::string>& tokens)
             i = close + 1;
         } else {
             std::size_t j = i;
-            while (j < n && !IsWhiteSpace(s[j])) ++j;
+            while (j < n && !IsWhiteSpace(s[j]))
+                ++j;
             tokens.emplace_back(s.substr(i, j - i));
             i = j;
         }
@@ -293,16 +301,19 @@ template <int N> bool TagLine::ReadBracketed(int argc, float (&out)[N]) const {
     if ((s.front() != '(' && s.front() != '[') || (s.back() != ')' && s.back() != ']')) return false;
     std::size_t i = 1;
     for (int k = 0; k < N; ++k) {
-        while (i < s.size() && IsListSkip(s[i])) ++i;
+        while (i < s.size() && IsListSkip(s[i]))
+            ++i;
         std::size_t j = i;
-        while (j < s.size() && IsFloatChar(s[j])) ++j;
+        while (j < s.size() && IsFloatChar(s[j]))
+            ++j;
         if (j == i) return false;
         float value = 0.0f;
         if (!ParseFloat(s.substr(i, j - i), value)) value = 0.0f;
         out[k] = value;
         i = j;
     }
-    while (i < s.size() && IsListSkip(s[i])) ++i;
+    while (i < s.size() && IsListSkip(s[i]))
+        ++i;
     return i < s.size() && (s[i] == ')' || s[i] == ']');
 }
 
@@ -325,7 +336,8 @@ bool TagLine::GetArgColor(int argc, glm::vec4& ret, bool bForceFloat) const {
     const bool ok = ReadBracketed(argc, v);
     // Texts mix 0-255 and 0-1 colours; anything above 1 means the former.
     if (!bForceFloat && (v[0] > 1.0f || v[1] > 1.0f || v[2] > 1.0f || v[3] > 1.0f))
-        for (float& c : v) c *= 0.003921569f;
+        for (float& c : v)
+            c *= 0.003921569f;
     ret = glm::vec4(v[0], v[1], v[2], v[3]);
     return ok;
 }
@@ -337,7 +349,8 @@ bool TagLine::GetArgQuaternion(int argc, glm::quat& ret, bool bNormalized) const
         const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
         // A zero quaternion has no direction; leave it as read rather than make NaNs.
         if (len > 0.0f)
-            for (float& c : v) c /= len;
+            for (float& c : v)
+                c /= len;
     }
     ret.x = v[0];
     ret.y = v[1];
@@ -371,13 +384,13 @@ void TagLine::AddTagInt2(const glm::ivec2& vec) {
 }
 
 void TagLine::AddTagInt3(const glm::ivec3& vec) {
-    m_tags.push_back("[" + std::to_string(vec[0]) + " " + std::to_string(vec[1]) + " " + std::to_string(vec[2]) +
-                     "]");
+    m_tags.push_back("[" + std::to_string(vec[0]) + " " + std::to_string(vec[1]) + " " +
+                     std::to_string(vec[2]) + "]");
 }
 
 void TagLine::AddTagColor(const glm::vec4& color) {
-    m_tags.push_back("[" + FormatFloat(color.x) + " " + FormatFloat(color.y) + " " + FormatFloat(color.z) + " " +
-                     FormatFloat(color.w) + "]");
+    m_tags.push_back("[" + FormatFloat(color.x) + " " + FormatFloat(color.y) + " " + FormatFloat(color.z) +
+                     " " + FormatFloat(color.w) + "]");
 }
 
 void TagLine::AddTagQuaternion(const glm::quat& quat) {
@@ -404,7 +417,8 @@ void DestroyDirs(std::vector<std::unique_ptr<TagDir>>& dirs) {
     while (!pending.empty()) {
         std::unique_ptr<TagDir> dir = std::move(pending.back());
         pending.pop_back();
-        for (auto& child : dir->m_dirs) pending.push_back(std::move(child));
+        for (auto& child : dir->m_dirs)
+            pending.push_back(std::move(child));
         dir->m_dirs.clear();
     }
 }
@@ -455,7 +469,8 @@ TagDir* TagDir::GetDir(std::string_view path, std::optional<std::string_view> at
     for (;;) {
         const std::size_t sep = path.find_first_of("/\\");
         const std::string_view part = path.substr(0, sep);
-        const std::string_view rest = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
+        const std::string_view rest =
+            sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
         if (rest.empty()) {
             for (const auto& child : dir->m_dirs)
                 if (EqualsIgnoreCase(child->m_name, part) && attrMatches(*child)) return child.get();
@@ -543,7 +558,8 @@ bool TagDir::ParseRecursive(TagTextBuffer& builder) {
         dir->m_lines.push_back(std::move(tagLine));
     }
     // The end of the text closes whatever is still open.
-    while (!open.empty()) close();
+    while (!open.empty())
+        close();
     return true;
 }
 

@@ -13,9 +13,7 @@ void QVFirstLoader::Awake() {
     Engine::Debug::SetEnabled(false);
 }
 
-void QVFirstLoader::Start() {
-    StartCoroutine(LoadLoadingScene());
-}
+void QVFirstLoader::Start() { StartCoroutine(LoadLoadingScene()); }
 
 Engine::Routine QVFirstLoader::LoadLoadingScene() {
     co_await Engine::WaitForEndOfFrame{};

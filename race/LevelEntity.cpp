@@ -59,7 +59,7 @@ void LevelEntity::SetUp(LevelManager* lvlManager) {
     m_startHard = UserData::GetHardStartIndex();
     m_startFun = UserData::GetFunStartIndex();
     m_levelSpecial = GetComponent<LevelSpecialEntity>();
-    m_levelBoss = nullptr;       // the boss and basketball levels join with their modes
+    m_levelBoss = nullptr; // the boss and basketball levels join with their modes
     m_levelBasketball = nullptr;
 
     if (UserData::GetLastRound() == 0)
@@ -67,23 +67,28 @@ void LevelEntity::SetUp(LevelManager* lvlManager) {
     else
         UserData::GetSaveUsers();
 
-    if (m_finishHandler && m_finishHandler->m_cameraTM) m_finishHandler->m_cameraTM->gameObject()->SetActive(false);
+    if (m_finishHandler && m_finishHandler->m_cameraTM)
+        m_finishHandler->m_cameraTM->gameObject()->SetActive(false);
 
     m_oppCharacters.clear();
     if (m_posMarkers) {
-        for (OppPlayer* o : m_posMarkers->CreateOpps(Randomizer::GetCharacterNumber(UserData::GetLastLevel(), true), this))
+        for (OppPlayer* o :
+             m_posMarkers->CreateOpps(Randomizer::GetCharacterNumber(UserData::GetLastLevel(), true), this))
             m_oppCharacters.emplace_back(o);
     }
 
     m_questionGates.clear();
     std::vector<QuestionGate*> gates = gameObject()->GetComponentsInChildren<QuestionGate>(true);
-    std::stable_sort(gates.begin(), gates.end(),
-                     [](const QuestionGate* a, const QuestionGate* b) { return QuestionGateCompare(a, b) < 0; });
-    for (QuestionGate* g : gates) m_questionGates.emplace_back(g);
+    std::stable_sort(gates.begin(), gates.end(), [](const QuestionGate* a, const QuestionGate* b) {
+        return QuestionGateCompare(a, b) < 0;
+    });
+    for (QuestionGate* g : gates)
+        m_questionGates.emplace_back(g);
 
     AssignQuestions();
 
-    for (const auto& o : m_oppCharacters) o->SetUp(this);
+    for (const auto& o : m_oppCharacters)
+        o->SetUp(this);
 
     m_rankList.clear();
     std::vector<int> drawnCountry;
@@ -109,7 +114,8 @@ void LevelEntity::SetUp(LevelManager* lvlManager) {
     // The tournament list holds the records as the runners race with them: body, colour,
     // country and name are all settled by now.
     std::vector<SaveUser> records;
-    for (const auto& o : m_oppCharacters) records.push_back(o->m_saveUser);
+    for (const auto& o : m_oppCharacters)
+        records.push_back(o->m_saveUser);
     UserData::AddUsers(records);
 
     UpdateRank();
@@ -118,7 +124,8 @@ void LevelEntity::SetUp(LevelManager* lvlManager) {
     if (LevelSpecialEntity* sp = m_levelSpecial.Get()) {
         if (SpecialQuestionAnimGate* gate = sp->GetGate()) {
             CharacterEntity* first = GetFirstCharacter();
-            gate->SetCurrGate(first ? first->GetCurrQuestion() : nullptr, LevelManager::I ? LevelManager::I->m_coinRewared : 0);
+            gate->SetCurrGate(first ? first->GetCurrQuestion() : nullptr,
+                              LevelManager::I ? LevelManager::I->m_coinRewared : 0);
         }
     }
 }
@@ -129,7 +136,8 @@ void LevelEntity::AssignQuestions() {
     m_easyQuesIndex = m_mediumQuesIndex = m_hardQuesIndex = m_funQuesIndex = 0;
     if (!bank) return;
     if (IsSpecialMode() || IsBasketballMode()) {
-        for (const auto& g : m_questionGates) g->ResetTrivia();
+        for (const auto& g : m_questionGates)
+            g->ResetTrivia();
         return;
     }
     const float diff = Randomizer::GetDiff(-1.0f);
@@ -143,7 +151,8 @@ void LevelEntity::AssignQuestions() {
     QuestionDealer::FillUp(*bank, batch, n, diff);
     QuestionDealer dealer(UserData::GetLastLevel(), UserData::GetLastRound());
     const std::vector<const Trivia*> dealt = dealer.Deal(batch, n);
-    for (size_t i = 0; i < dealt.size(); ++i) m_questionGates[i]->SetTrivia(dealt[i]);
+    for (size_t i = 0; i < dealt.size(); ++i)
+        m_questionGates[i]->SetTrivia(dealt[i]);
     if (IsBossMode() && !batch.empty()) {
         const int k = dealer.NextIndex(static_cast<int>(batch.size()));
         m_reviveQues.CopyFrom(*batch[static_cast<size_t>(k)]);
@@ -174,9 +183,11 @@ QuestionGate* LevelEntity::GetNextQuestion(QuestionGate* currGate, bool isPlayer
         next = m_questionGates.front().Get();
         if (isPlayer) m_quesIndex = 0;
     } else {
-        auto it = std::find_if(m_questionGates.begin(), m_questionGates.end(),
-                               [currGate](const Engine::Ref<QuestionGate>& g) { return g.Get() == currGate; });
-        if (it != m_questionGates.end() && std::next(it) != m_questionGates.end()) next = std::next(it)->Get();
+        auto it =
+            std::find_if(m_questionGates.begin(), m_questionGates.end(),
+                         [currGate](const Engine::Ref<QuestionGate>& g) { return g.Get() == currGate; });
+        if (it != m_questionGates.end() && std::next(it) != m_questionGates.end())
+            next = std::next(it)->Get();
     }
     if (!next && IsBasketballMode()) {
         next = m_questionGates.back().Get();
@@ -184,7 +195,8 @@ QuestionGate* LevelEntity::GetNextQuestion(QuestionGate* currGate, bool isPlayer
     }
     if (next && isPlayer && !next->GetTrivia().IsValid()) {
         if (TheTriviaHandler* bank = TheTriviaHandler::Instance())
-            if (const Trivia* t = bank->GetTrivia(Randomizer::GetDiff(-1.0f), m_quesIndex)) next->SetTrivia(t);
+            if (const Trivia* t = bank->GetTrivia(Randomizer::GetDiff(-1.0f), m_quesIndex))
+                next->SetTrivia(t);
         ++m_quesIndex;
     }
     return next;
@@ -197,7 +209,8 @@ bool LevelEntity::GetNextQuestion() {
     CharacterEntity* first = GetFirstCharacter();
     if (LevelSpecialEntity* sp = m_levelSpecial.Get()) {
         if (first && first->GetCurrQuestion() && sp->GetGate())
-            sp->GetGate()->SetCurrGate(first->GetCurrQuestion(), LevelManager::I ? LevelManager::I->m_coinRewared : 0);
+            sp->GetGate()->SetCurrGate(first->GetCurrQuestion(),
+                                       LevelManager::I ? LevelManager::I->m_coinRewared : 0);
         return !first || !first->GetCurrQuestion();
     }
     return false;
@@ -277,7 +290,8 @@ void LevelEntity::Revive(QuestionGate* questionGate, int coins) {
         if (m_reviveQues.IsValid()) {
             questionGate->SetTrivia(&m_reviveQues);
         } else if (TheTriviaHandler* bank = TheTriviaHandler::Instance()) {
-            if (const Trivia* t = bank->GetTrivia(Randomizer::GetDiff(-1.0f), m_quesIndex)) questionGate->SetTrivia(t);
+            if (const Trivia* t = bank->GetTrivia(Randomizer::GetDiff(-1.0f), m_quesIndex))
+                questionGate->SetTrivia(t);
             ++m_quesIndex;
         }
     }
@@ -289,8 +303,9 @@ void LevelEntity::Revive(QuestionGate* questionGate, int coins) {
         for (const auto& o : m_oppCharacters)
             if (o) o->Revive();
     }
-    if (m_player && std::none_of(m_rankList.begin(), m_rankList.end(),
-                                 [this](const Engine::Ref<CharacterEntity>& c) { return c.Get() == m_player.Get(); }))
+    if (m_player &&
+        std::none_of(m_rankList.begin(), m_rankList.end(),
+                     [this](const Engine::Ref<CharacterEntity>& c) { return c.Get() == m_player.Get(); }))
         m_rankList.emplace_back(m_player.Get());
 }
 
@@ -301,7 +316,8 @@ void LevelEntity::OnPlayerAnswer() {
     QuestionGate* pq = player ? player->GetCurrQuestion() : nullptr;
     if (pq && IsLastQuestion(pq) && player->IsAnswerCorrect()) {
         for (const auto& c : m_rankList)
-            if (c && !c->IsPlayer() && c->GetCurrQuestion()) c->SetOverrideAnswer(c->GetCurrQuestion()->GetWrongDir());
+            if (c && !c->IsPlayer() && c->GetCurrQuestion())
+                c->SetOverrideAnswer(c->GetCurrQuestion()->GetWrongDir());
         return;
     }
     const int size = static_cast<int>(m_rankList.size());
@@ -325,7 +341,10 @@ int LevelEntity::QuestionGateCompare(const QuestionGate* q1, const QuestionGate*
 
 int LevelEntity::RankCompare(const CharacterEntity* c1, const CharacterEntity* c2) {
     const bool f1 = c1->IsFinished(), f2 = c2->IsFinished();
-    if (f1 && f2) return c1->GetFinishRank() < c2->GetFinishRank() ? -1 : (c1->GetFinishRank() > c2->GetFinishRank() ? 1 : 0);
+    if (f1 && f2)
+        return c1->GetFinishRank() < c2->GetFinishRank()
+                   ? -1
+                   : (c1->GetFinishRank() > c2->GetFinishRank() ? 1 : 0);
     if (f1 != f2) return f1 ? -1 : 1;
     const float z1 = c1->transform()->position().z, z2 = c2->transform()->position().z;
     return z1 > z2 ? -1 : (z1 < z2 ? 1 : 0);
@@ -394,7 +413,9 @@ CharacterEntity* LevelEntity::GetCharacterByIndex(int index) const {
     return m_rankList[static_cast<size_t>(index)].Get();
 }
 
-CharacterEntity* LevelEntity::GetFirstCharacter() const { return m_rankList.empty() ? nullptr : m_rankList.front().Get(); }
+CharacterEntity* LevelEntity::GetFirstCharacter() const {
+    return m_rankList.empty() ? nullptr : m_rankList.front().Get();
+}
 
 CharacterEntity* LevelEntity::GetCharacterByRank(int rank) const {
     for (const auto& c : m_rankList)
@@ -447,7 +468,8 @@ glm::vec3 LevelEntity::GetKeyPos() {
     const int n = static_cast<int>(m_questionGates.size());
     if (n < 3) return glm::vec3(1000000.0f);
     int index = Engine::Random::Range(0, n - 1);
-    for (int guard = 0; index == m_pickupIndex && guard < 64; ++guard) index = Engine::Random::Range(0, n - 1);
+    for (int guard = 0; index == m_pickupIndex && guard < 64; ++guard)
+        index = Engine::Random::Range(0, n - 1);
     QuestionGate* g = m_questionGates[static_cast<size_t>(index)].Get();
     QuestionGate* next = m_questionGates[static_cast<size_t>(index + 1)].Get();
     glm::vec3 p = g->transform()->position();

@@ -93,7 +93,8 @@ void LevelLoader::BuildNormal(LevelEntity* level) {
         Engine::GameObject* gate = CreateQuestionGate(level, tutorial);
         if (!gate) break;
         const float r = Engine::Random::Range(0.0f, 0.99999994f);
-        gate->transform()->SetLocalPosition({0.0f, 0.0f, 90.0f + 75.0f * static_cast<float>(k) + (r - 0.5f) * 5.0f});
+        gate->transform()->SetLocalPosition(
+            {0.0f, 0.0f, 90.0f + 75.0f * static_cast<float>(k) + (r - 0.5f) * 5.0f});
     }
     Engine::GameObject* holder = BackgroundHolder(level);
     const float Z = tutorial ? -105.0f : (n % 2 == 0 ? -90.0f : -30.0f);
@@ -110,7 +111,8 @@ void LevelLoader::BuildNormal(LevelEntity* level) {
         if (!seg) break;
         // A segment template places itself (its own local position, rotation and scale).
         Engine::GameObject* piece = Engine::Instantiate(*seg, holder->transform());
-        piece->transform()->SetLocalPosition(piece->transform()->localPosition() + glm::vec3(0.0f, 0.0f, 150.0f * static_cast<float>(i)));
+        piece->transform()->SetLocalPosition(piece->transform()->localPosition() +
+                                             glm::vec3(0.0f, 0.0f, 150.0f * static_cast<float>(i)));
         last = piece;
     }
     if (FinishLineHandler* fin = level->m_finishHandler.Get()) {
@@ -122,7 +124,8 @@ void LevelLoader::BuildNormal(LevelEntity* level) {
 }
 
 void LevelLoader::BuildSpecial(LevelEntity* level) {
-    SpecialQuestionAnimGate* special = level->gameObject()->GetComponentInChildren<SpecialQuestionAnimGate>(true);
+    SpecialQuestionAnimGate* special =
+        level->gameObject()->GetComponentInChildren<SpecialQuestionAnimGate>(true);
     const glm::vec3 at = special ? special->transform()->position() : level->transform()->position();
     for (int k = 0; k < 5; ++k)
         if (Engine::GameObject* gate = CreateQuestionGate(level, false)) gate->transform()->SetPosition(at);

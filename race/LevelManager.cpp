@@ -2,13 +2,13 @@
 
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/LayerMask.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/EventSystem.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
 #include "questions/SpecialQuestionAnimGate.h"
@@ -50,8 +50,11 @@ void LevelManager::Awake() {
     if (m_kingHat) m_kingHat->gameObject()->SetActive(false);
     if (m_tutHandler) m_tutHandler->HideTUT();
     if (level->IsSpecialMode() || level->IsBossMode()) {
-        if (m_groundCollider) m_groundCollider->transform()->SetLocalPosition(m_groundCollider->transform()->localPosition() - glm::vec3(0, 15, 0));
-        if (level->IsBossMode() && m_libraryRoom) m_libraryRoom->SetLocalPosition(m_libraryRoom->localPosition() + glm::vec3(0, 1, 0));
+        if (m_groundCollider)
+            m_groundCollider->transform()->SetLocalPosition(m_groundCollider->transform()->localPosition() -
+                                                            glm::vec3(0, 15, 0));
+        if (level->IsBossMode() && m_libraryRoom)
+            m_libraryRoom->SetLocalPosition(m_libraryRoom->localPosition() + glm::vec3(0, 1, 0));
     } else if (m_libraryRoom) {
         if (!UserData::IsTUTShown()) m_libraryRoom->gameObject()->SetActive(false);
         if (level->IsSwimMode()) {
@@ -111,10 +114,12 @@ void LevelManager::Update() {
         m_kingHat->SetPosition(first->m_kingRankMarker->position());
         m_kingHat->SetEulerAngles(first->m_kingRankMarker->eulerAngles());
         // A runner that finished first wears its own crown.
-        if (m_kingHat->gameObject()->activeSelf() && first->IsFinished()) m_kingHat->gameObject()->SetActive(false);
+        if (m_kingHat->gameObject()->activeSelf() && first->IsFinished())
+            m_kingHat->gameObject()->SetActive(false);
     }
-    if (m_hudUI) m_hudUI->UpdateRank(level->GetRankProgress(m_player->transform()->position().z), m_player->GetRank(),
-                                     level->GetOppCharacterCount() + 1);
+    if (m_hudUI)
+        m_hudUI->UpdateRank(level->GetRankProgress(m_player->transform()->position().z), m_player->GetRank(),
+                            level->GetOppCharacterCount() + 1);
     if (!m_isGameFinished && m_player->IsFinished()) EndGame();
 }
 
@@ -169,7 +174,8 @@ void LevelManager::OnGameStart() {
 Engine::Routine LevelManager::WaitForCamera() {
     co_await Engine::WaitUntil{[this] { return !m_camareFollow || m_camareFollow->IsReady(); }};
     LevelEntity* level = m_levelEntity.Get();
-    if (m_camareFollow && level) m_camareFollow->m_skipUpdate = level->IsBossMode() || level->IsBasketballMode();
+    if (m_camareFollow && level)
+        m_camareFollow->m_skipUpdate = level->IsBossMode() || level->IsBasketballMode();
     if (level && level->IsSpecialMode() && m_camareFollow) m_camareFollow->m_skipUpdate = true;
     StartGame();
 }
@@ -185,7 +191,8 @@ void LevelManager::StartGame() {
     if (m_hudUI) m_hudUI->Enable(true);
     if (IsNormalRun() && level) {
         level->UpdateRank();
-        if (CharacterEntity* first = level->GetFirstCharacter(); first && first->m_kingRankMarker && m_kingHat) {
+        if (CharacterEntity* first = level->GetFirstCharacter();
+            first && first->m_kingRankMarker && m_kingHat) {
             m_kingHat->SetPosition(first->m_kingRankMarker->position());
             m_kingHat->gameObject()->SetActive(true);
         }
@@ -286,7 +293,8 @@ void LevelManager::CheckResultBonusLevel() {
         return;
     }
     if (LevelSpecialEntity* sp = level->GetLevelSpecial()) {
-        const glm::vec3 at = m_player && m_player->m_holder ? m_player->m_holder->position() : glm::vec3(0.0f);
+        const glm::vec3 at =
+            m_player && m_player->m_holder ? m_player->m_holder->position() : glm::vec3(0.0f);
         sp->GiveCoins(m_betCoins, at);
         UserData::AddCoins(m_betCoins);
         m_coinRewared += m_betCoins;
@@ -337,7 +345,8 @@ void LevelManager::EndGame() {
 }
 
 Engine::Routine LevelManager::EndOfRace() {
-    const bool isWin = m_player && m_player->GetFinishRank() <= Randomizer::GetTopToWin(UserData::GetLastLevel()) - 1;
+    const bool isWin =
+        m_player && m_player->GetFinishRank() <= Randomizer::GetTopToWin(UserData::GetLastLevel()) - 1;
     if (m_hudUI) m_hudUI->Enable(false);
     co_await Engine::WaitForSeconds{0.5f};
     StartCoroutine(WinEffect(isWin));
@@ -380,8 +389,8 @@ void LevelManager::LoadGame(bool isRestart) {
     _isRestart = isRestart;
     if (LevelManager* lm = I.Get(); lm && isRestart && lm->m_levelEntity) lm->m_levelEntity->Replay();
     // Moving on before the last qualifier is home: the standings decide who goes through.
-    if (LevelManager* lm = I.Get(); lm && lm->m_result == Result::Won && !lm->m_winUsersRecorded &&
-                                    UserData::GetLastRound() > 0)
+    if (LevelManager* lm = I.Get();
+        lm && lm->m_result == Result::Won && !lm->m_winUsersRecorded && UserData::GetLastRound() > 0)
         lm->UpdateWinUsers();
     LevelLoader::Load();
 }

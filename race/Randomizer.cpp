@@ -12,16 +12,10 @@ namespace {
 float Pow(float x, float p) {
     return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(p)));
 }
-float Sin(float x) {
-    return static_cast<float>(std::sin(static_cast<double>(x)));
-}
+float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
 
-int Level(int lvl) {
-    return lvl == -1 ? UserData::GetLastLevel() : lvl;
-}
-int Round(int round) {
-    return round == -1 ? UserData::GetLastRound() : round;
-}
+int Level(int lvl) { return lvl == -1 ? UserData::GetLastLevel() : lvl; }
+int Round(int round) { return round == -1 ? UserData::GetLastRound() : round; }
 
 // trunc(t^0.25 + 1 + sin t), t = x / 0.1
 int Wave(float x) {
@@ -47,13 +41,9 @@ int Randomizer::GetCharacterNumber(int lvl, bool withRound) {
     return withRound ? rounds - round : rounds;
 }
 
-int Randomizer::GetTopToWin(int lvl) {
-    return GetRaceRoundNumber(lvl) - UserData::GetLastRound();
-}
+int Randomizer::GetTopToWin(int lvl) { return GetRaceRoundNumber(lvl) - UserData::GetLastRound(); }
 
-int Randomizer::GetIndex(int lvl, int round) {
-    return Round(round) + 5 * Level(lvl);
-}
+int Randomizer::GetIndex(int lvl, int round) { return Round(round) + 5 * Level(lvl); }
 
 int Randomizer::GetLength(int lvl, int round) {
     lvl = Level(lvl);
@@ -75,9 +65,7 @@ float Randomizer::GetOpponentSpeedFactor(int lvl) {
     return Engine::Mathf::Clamp01(static_cast<float>(std::max(Level(lvl) - 1, 0)) / 3.0f);
 }
 
-int Randomizer::GetRace(int race) {
-    return std::max(Level(race) - 1, 0);
-}
+int Randomizer::GetRace(int race) { return std::max(Level(race) - 1, 0); }
 
 int Randomizer::SpinIndex(int lvl) {
     lvl = Level(lvl);
@@ -98,9 +86,7 @@ bool Randomizer::ShouldSpawnKey(int lvl, int round) {
     case 5:
     case 7:
     case 10:
-    case 11:
-        return true;
-    default:
-        return false;
+    case 11: return true;
+    default: return false;
     }
 }

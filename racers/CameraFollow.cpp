@@ -39,7 +39,8 @@ void CameraFollow::Awake() {
 
 void CameraFollow::Update() {
     if (m_cam)
-        m_cam->fieldOfView = Mathf::SmoothDamp(m_cam->fieldOfView, m_orgFOV + m_fovOffset + m_fovShakeOffset, m_fovVel, 0.05f);
+        m_cam->fieldOfView =
+            Mathf::SmoothDamp(m_cam->fieldOfView, m_orgFOV + m_fovOffset + m_fovShakeOffset, m_fovVel, 0.05f);
     m_fovShakeOffset = std::max(0.0f, m_fovShakeOffset - 10.0f * FrameTime());
 }
 
@@ -62,7 +63,8 @@ void CameraFollow::ResetPos(Engine::Transform* camMarker) {
 
 void CameraFollow::UpdateHome(Engine::Transform* camMarker) {
     if (m_skipUpdate || !camMarker) return;
-    transform()->SetPosition(Mathf::SmoothDamp(transform()->position(), camMarker->position(), m_vel, 10.0f * FrameTime()));
+    transform()->SetPosition(
+        Mathf::SmoothDamp(transform()->position(), camMarker->position(), m_vel, 10.0f * FrameTime()));
     transform()->SetEulerAngles(BlendAngles(transform()->eulerAngles(), camMarker->eulerAngles(), 0.15f));
 }
 
@@ -78,14 +80,16 @@ void CameraFollow::GameStartSpecial() {
 
 Engine::Routine CameraFollow::Intro(bool special) {
     m_skipUpdate = true;
-    const glm::vec3 goal = special ? m_orgPos : (m_target ? m_target->position() : m_orgPos) + m_offset - glm::vec3(0, 1, 0);
+    const glm::vec3 goal =
+        special ? m_orgPos : (m_target ? m_target->position() : m_orgPos) + m_offset - glm::vec3(0, 1, 0);
     float t = 0.0f;
     for (;;) {
         const glm::vec3 pos = transform()->position();
         if (glm::length(goal - pos) < 0.01f) break;
         const float step = 33.0f * FrameTime() * QV::Math::SmoothIn(5.0f * t);
         transform()->SetPosition(Mathf::MoveTowards(pos, goal, step));
-        transform()->SetLocalEulerAngles(BlendAngles(transform()->localEulerAngles(), m_orgRot, special ? 0.1f : 0.05f));
+        transform()->SetLocalEulerAngles(
+            BlendAngles(transform()->localEulerAngles(), m_orgRot, special ? 0.1f : 0.05f));
         t += FrameTime();
         co_await Engine::WaitForNextFrame{};
     }
@@ -118,7 +122,8 @@ void CameraFollow::UpdatePos(bool isFinish, Engine::Transform* overrideTarget) {
     }
     Engine::Transform* follow = overrideTarget ? overrideTarget : m_target.Get();
     if (!follow) return;
-    transform()->SetPosition(Mathf::SmoothDamp(transform()->position(), follow->position(), m_vel, 10.0f * dt));
+    transform()->SetPosition(
+        Mathf::SmoothDamp(transform()->position(), follow->position(), m_vel, 10.0f * dt));
     transform()->SetEulerAngles(BlendAngles(transform()->eulerAngles(), follow->eulerAngles(), 0.05f));
 }
 

@@ -186,7 +186,8 @@ std::string CharacterEntity::AnimationFor(STATE s, bool& isPlayNow) {
     if (s == STATE::DANCE) return GetWinAnim();
     if (!m_animator || !m_animator->HasState(0, GetAnimNameByIndex(base, 1))) return base;
     int n = 1;
-    while (m_animator->HasState(0, GetAnimNameByIndex(base, n))) ++n;
+    while (m_animator->HasState(0, GetAnimNameByIndex(base, n)))
+        ++n;
     const int pick = Engine::Random::Range(1, n); // 1 .. n-1
     if (s == STATE::RUN) m_runIndex = pick;
     return GetAnimNameByIndex(base, pick);
@@ -253,15 +254,16 @@ void CharacterEntity::NormalStep() {
     if (IsFinished()) {
         bool aligned = true;
         FinishingRun(aligned, speed);
-    } else if (IsState(STATE::RUN) || IsState(STATE::JUMP) || IsState(STATE::SLIDE) || IsState(STATE::JUMP_LADING)) {
+    } else if (IsState(STATE::RUN) || IsState(STATE::JUMP) || IsState(STATE::SLIDE) ||
+               IsState(STATE::JUMP_LADING)) {
         Running(speed);
     } else if (IsState(STATE::CRASH) || IsState(STATE::ANGRY)) {
         Crashed();
     }
     // The body leans up to 75 degrees toward its sideways motion.
     if (m_holder)
-        m_holder->SetLocalEulerAngles(glm::vec3(0.0f, 75.0f * Engine::Mathf::Clamp(m_velX / 5.0f, -1.0f, 1.0f), 0.0f) +
-                                      m_angleOffset);
+        m_holder->SetLocalEulerAngles(
+            glm::vec3(0.0f, 75.0f * Engine::Mathf::Clamp(m_velX / 5.0f, -1.0f, 1.0f), 0.0f) + m_angleOffset);
 }
 
 void CharacterEntity::FinishingRun(bool& aligned, float& speed) {
@@ -274,8 +276,8 @@ void CharacterEntity::FinishingRun(bool& aligned, float& speed) {
     }
     speed = m_rgBody->velocity().z;
     if (!IsState(STATE::DANCE) && !IsState(STATE::SAD))
-        speed = Engine::Mathf::SmoothDamp(speed, m_speed * 5.0f * (1.0f + MAX_SPRINT_FACTOR * m_sprintSpeed), m_velZ,
-                                          0.25f);
+        speed = Engine::Mathf::SmoothDamp(speed, m_speed * 5.0f * (1.0f + MAX_SPRINT_FACTOR * m_sprintSpeed),
+                                          m_velZ, 0.25f);
     if (pos.z >= m_finishZPos && aligned) {
         const LevelManager* lm = LevelManager::I.Get();
         const int rankToWin = lm ? lm->GetRankToWin() : 0;
@@ -342,8 +344,9 @@ void CharacterEntity::Running(float& speed) {
         m_velZ = 0.0f;
         speed = 0.0f;
     } else {
-        speed = Engine::Mathf::SmoothDamp(vz, m_slowDownFactor * m_speed * _SPEED * (1.0f + MAX_SPRINT_FACTOR * m_sprintSpeed),
-                                          m_velZ, 0.25f);
+        speed = Engine::Mathf::SmoothDamp(
+            vz, m_slowDownFactor * m_speed * _SPEED * (1.0f + MAX_SPRINT_FACTOR * m_sprintSpeed), m_velZ,
+            0.25f);
     }
     m_rgBody->SetVelocity({0.0f, vy, speed});
     SetAnimSpeed((1.0f + MAX_SPRINT_FACTOR * m_sprintSpeed) * 1.225f);
@@ -365,7 +368,9 @@ void CharacterEntity::Crashed() {
 }
 
 void CharacterEntity::SpecialStep() {
-    if (!m_isGameStarted || IsState(STATE::CRASH) || IsState(STATE::DANCE) || IsState(STATE::SAD) || !m_rgBody) return;
+    if (!m_isGameStarted || IsState(STATE::CRASH) || IsState(STATE::DANCE) || IsState(STATE::SAD) ||
+        !m_rgBody)
+        return;
     if (!m_isReady) OnReady();
     float yaw = 0.0f;
     glm::vec3 pos = m_rgBody->position();
@@ -616,7 +621,8 @@ void CharacterEntity::PassThrough(AnswerGate* gate) {
 
 void CharacterEntity::NoteInsideGate(AnswerGate* gate, bool inside) {
     auto same = [gate](const Engine::Ref<AnswerGate>& g) { return !g || g.Get() == gate; };
-    m_insideGates.erase(std::remove_if(m_insideGates.begin(), m_insideGates.end(), same), m_insideGates.end());
+    m_insideGates.erase(std::remove_if(m_insideGates.begin(), m_insideGates.end(), same),
+                        m_insideGates.end());
     if (inside) m_insideGates.emplace_back(gate);
 }
 

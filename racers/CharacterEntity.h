@@ -33,9 +33,27 @@ enum class LevelMode { Normal = 0, Fly = 1, Swim = 2, Special = 3, Boss = 4, Bas
 class CharacterEntity : public Engine::Behaviour {
 public:
     enum class STATE {
-        INVALID = -1, IDLE = 0, RUN = 1, JUMP = 2, SLIDE = 3, CRASH = 4, JUMP_LADING = 5, DANCE = 6, SAD = 7,
-        FLY = 8, CRASH_FLY = 9, SWIM = 10, CRASH_SWIM = 11, WALK = 12, ANGRY = 13, CRASH_BOSS = 14,
-        ANSWER_LEFT = 15, ANSWER_RIGHT = 16, BASKETBALL_IDLE = 17, BASKETBALL_THROW = 18, BASKETBALL_SAD = 19,
+        INVALID = -1,
+        IDLE = 0,
+        RUN = 1,
+        JUMP = 2,
+        SLIDE = 3,
+        CRASH = 4,
+        JUMP_LADING = 5,
+        DANCE = 6,
+        SAD = 7,
+        FLY = 8,
+        CRASH_FLY = 9,
+        SWIM = 10,
+        CRASH_SWIM = 11,
+        WALK = 12,
+        ANGRY = 13,
+        CRASH_BOSS = 14,
+        ANSWER_LEFT = 15,
+        ANSWER_RIGHT = 16,
+        BASKETBALL_IDLE = 17,
+        BASKETBALL_THROW = 18,
+        BASKETBALL_SAD = 19,
         BASKETBALL_BACKWALK = 20
     };
     static const char* StateName(STATE s);

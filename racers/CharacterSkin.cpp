@@ -7,6 +7,7 @@
 
 void CharacterSkin::Awake() {
     if (!m_animator) m_animator = gameObject()->GetComponentInChildren<Engine::Animator>(true);
-    if (!m_skinnedMeshRenderer) m_skinnedMeshRenderer = gameObject()->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true);
+    if (!m_skinnedMeshRenderer)
+        m_skinnedMeshRenderer = gameObject()->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true);
     if (!m_desc) m_desc = GetComponent<SkinDesc>();
 }

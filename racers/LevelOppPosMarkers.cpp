@@ -16,7 +16,8 @@ int DrawIndex(int modulo) { return modulo > 0 ? Engine::Random::Range(0, 1000000
 
 void LevelOppPosMarkers::Awake() {
     if (!m_markers.empty()) return;
-    for (PosMarker* m : gameObject()->GetComponentsInChildren<PosMarker>(true)) m_markers.emplace_back(m);
+    for (PosMarker* m : gameObject()->GetComponentsInChildren<PosMarker>(true))
+        m_markers.emplace_back(m);
 }
 
 std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* levelEntity) {
@@ -33,7 +34,8 @@ std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* l
         for (int i = 0; i < n && i < static_cast<int>(m_markers.size()); ++i) {
             PosMarker* mk = m_markers[static_cast<size_t>(i)].Get();
             if (!mk) continue;
-            mk->transform()->SetLocalPosition({-(static_cast<float>(count) * 0.5f * w) + w * static_cast<float>(i), p.y, p.z});
+            mk->transform()->SetLocalPosition(
+                {-(static_cast<float>(count) * 0.5f * w) + w * static_cast<float>(i), p.y, p.z});
             if (i == n / 2)
                 m_playerPosMarker = mk;
             else
@@ -52,7 +54,8 @@ std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* l
     // Where each entry of `templates` sits in m_oppPrefabs: a record keeps that index, so a
     // returning runner wears the same body whatever was taken before it.
     std::vector<int> templateIds;
-    for (int i = 0; i < static_cast<int>(m_oppPrefabs.size()); ++i) templateIds.push_back(i);
+    for (int i = 0; i < static_cast<int>(m_oppPrefabs.size()); ++i)
+        templateIds.push_back(i);
     std::vector<SaveUser> saved = UserData::GetSaveUsers().m_list;
     // The markers are children of this object; runners go beside it, under the level.
     Engine::Transform* holder = transform()->parent();
@@ -66,7 +69,8 @@ std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* l
             freeMarkers.erase(freeMarkers.begin() + k);
             if (candidate && !candidate->IsMarkedForDestroy()) marker = candidate;
         }
-        if (!marker) marker = m_markers[static_cast<size_t>(DrawIndex(static_cast<int>(m_markers.size())))].Get();
+        if (!marker)
+            marker = m_markers[static_cast<size_t>(DrawIndex(static_cast<int>(m_markers.size())))].Get();
 
         SaveUser record;
         bool hasRecord = false;
@@ -103,7 +107,8 @@ std::vector<OppPlayer*> LevelOppPosMarkers::CreateOpps(int count, LevelEntity* l
             Engine::Debug::LogWarning("LevelOppPosMarkers: no opponent template to build from");
             break;
         }
-        Engine::GameObject* go = Engine::Instantiate(*chosen, marker->GetPos(), glm::quat(1, 0, 0, 0), holder);
+        Engine::GameObject* go =
+            Engine::Instantiate(*chosen, marker->GetPos(), glm::quat(1, 0, 0, 0), holder);
         OppPlayer* opp = go ? go->GetComponent<OppPlayer>() : nullptr;
         if (!opp) {
             Engine::Debug::LogWarning("LevelOppPosMarkers: the opponent template has no OppPlayer");

@@ -12,5 +12,6 @@ void NameLabel::SetText(const std::string& text) {
 void NameLabel::LateUpdate() {
     const Engine::Camera* cam = Engine::Camera::main();
     if (!cam || !m_label) return;
-    if (Engine::Transform* canvas = m_label->transform()->parent()) canvas->SetRotation(cam->transform()->rotation());
+    if (Engine::Transform* canvas = m_label->transform()->parent())
+        canvas->SetRotation(cam->transform()->rotation());
 }

@@ -13,7 +13,8 @@
 void OppPlayer::Start() {
     CharacterEntity::Start();
     if (UserData::IsTUTShown()) {
-        m_sprintSpeed = 0.05f + Engine::Random::Range(0.0f, 0.3f * (0.425f + 0.425f * Randomizer::GetOpponentSpeedFactor(-1)));
+        m_sprintSpeed = 0.05f + Engine::Random::Range(
+                                    0.0f, 0.3f * (0.425f + 0.425f * Randomizer::GetOpponentSpeedFactor(-1)));
     } else {
         m_isStupidTUT = true;
         m_sprintSpeed = 0.0f;

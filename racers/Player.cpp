@@ -93,7 +93,8 @@ bool Player::ComputeWaiting() {
     bool w = false;
     if (IsNormalRun() && (m_touchControl.IsHold() || m_touchControl.IsKeyHold()) && !m_isHoldToSprint &&
         UserData::IsTUTHoldShown()) {
-        const bool holdHintTooFresh = m_isTUTLevel && tut && tut->IsShowing() && tut->GetTimeSinceShow() < 1.25f;
+        const bool holdHintTooFresh =
+            m_isTUTLevel && tut && tut->IsShowing() && tut->GetTimeSinceShow() < 1.25f;
         if (!holdHintTooFresh) {
             m_isHoldToSprint = true;
             Engine::Haptics::Medium();
@@ -123,7 +124,8 @@ bool Player::ComputeWaiting() {
                     if (!IsBasketBallMode()) Engine::Haptics::Light();
                 }
                 m_touchControl.ResetPos();
-            } else if (m_answerDir == TouchControl::Dir::Invalid && dz <= (m_isTUTShown ? window : window + 10.0f)) {
+            } else if (m_answerDir == TouchControl::Dir::Invalid &&
+                       dz <= (m_isTUTShown ? window : window + 10.0f)) {
                 w = IsNormalRun();
             }
         }

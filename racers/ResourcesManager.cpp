@@ -7,26 +7,26 @@
 
 // The US list holds Jacob and Ethan twice, which makes them twice as likely.
 const std::vector<std::string> ResourcesManager::_USNames = {
-    "James", "John",  "Robert", "Michael",   "William", "David", "Richard", "Joseph", "Charles",
-    "Thomas", "Noah", "Jacob",  "Ethan", "Alexander", "Daniel",  "Jacob", "Ethan",   "Emma"};
+    "James",  "John", "Robert", "Michael", "William",   "David",  "Richard", "Joseph", "Charles",
+    "Thomas", "Noah", "Jacob",  "Ethan",   "Alexander", "Daniel", "Jacob",   "Ethan",  "Emma"};
 const std::vector<std::string> ResourcesManager::_FranceNames = {
-    "Lou", "Manon", "Lola", "Agathe", "Liam", "Ethan", "Paul", "Nathan", "Gabin",
-    "Sacha", "Tom", "Mohamed", "Aaron", "Sofia", "Olivia", "Clara", "Elena", "Victoire"};
+    "Lou",   "Manon", "Lola",    "Agathe", "Liam",  "Ethan",  "Paul",  "Nathan", "Gabin",
+    "Sacha", "Tom",   "Mohamed", "Aaron",  "Sofia", "Olivia", "Clara", "Elena",  "Victoire"};
 const std::vector<std::string> ResourcesManager::_JapanNames = {
-    "Haruto", "Riku", "Haru", "Hinata", "Kaito", "Asahi", "Sora", "Reo", "Yuuto",
-    "Touma", "Itsuki", "Hana", "Himari", "Akari", "Ichika", "Yui", "Aoi", "Niko"};
+    "Haruto", "Riku",   "Haru", "Hinata", "Kaito", "Asahi",  "Sora", "Reo", "Yuuto",
+    "Touma",  "Itsuki", "Hana", "Himari", "Akari", "Ichika", "Yui",  "Aoi", "Niko"};
 const std::vector<std::string> ResourcesManager::_GermanNames = {
-    "Ben", "Paul", "Jonas", "Elias", "Leon", "Finn", "Noah", "Louis", "Luke",
-    "Felix", "Luca", "Mia", "Henri", "Hannah", "Sofia", "Leah", "Leonie", "Amelie"};
+    "Ben",   "Paul", "Jonas", "Elias", "Leon",   "Finn",  "Noah", "Louis",  "Luke",
+    "Felix", "Luca", "Mia",   "Henri", "Hannah", "Sofia", "Leah", "Leonie", "Amelie"};
 const std::vector<std::string> ResourcesManager::_SwedenNames = {
-    "Oscar", "Lucas", "Jonas", "Hugo", "Alice", "Ebba", "Lilly", "Astrid", "Saga",
-    "Freja", "Wilma", "Karl", "Lars", "Anders", "Per", "Mikael", "Olof", "Jan"};
+    "Oscar", "Lucas", "Jonas", "Hugo", "Alice",  "Ebba", "Lilly",  "Astrid", "Saga",
+    "Freja", "Wilma", "Karl",  "Lars", "Anders", "Per",  "Mikael", "Olof",   "Jan"};
 const std::vector<std::string> ResourcesManager::_VietnameseNames = {
-    "An", "Nguyen", "Phuong", "Hang", "Bau", "Duc", "Nhan", "Viet", "Hoa",
-    "Hop", "Du", "Binh", "Nam", "Tam", "Giang", "Quang", "Que", "Quoc"};
+    "An",  "Nguyen", "Phuong", "Hang", "Bau", "Duc",   "Nhan",  "Viet", "Hoa",
+    "Hop", "Du",     "Binh",   "Nam",  "Tam", "Giang", "Quang", "Que",  "Quoc"};
 const std::vector<std::string> ResourcesManager::_SwissNames = {
-    "Julie", "Michelle", "Gaelle", "Marie", "Delphine", "Jessica", "Selina", "Morgane", "Colin",
-    "Patrik", "Jorim", "Bastien", "Marwan", "Sako", "Reto", "Dennis", "Ashvin", "Saiji"};
+    "Julie",  "Michelle", "Gaelle",  "Marie",  "Delphine", "Jessica", "Selina", "Morgane", "Colin",
+    "Patrik", "Jorim",    "Bastien", "Marwan", "Sako",     "Reto",    "Dennis", "Ashvin",  "Saiji"};
 
 bool ResourcesManager::SupplyBoxItem::IsUnlocked() const {
     if (m_skinID != -1) return UserData::IsSkinOwned(m_skinID);
@@ -73,7 +73,8 @@ std::string ResourcesManager::GetRandomName(int id, std::vector<std::string>& us
         return std::find(used.begin(), used.end(), n) == used.end();
     });
     for (;;) {
-        const std::string& n = names[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(names.size())))];
+        const std::string& n =
+            names[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(names.size())))];
         if (!anyFree || std::find(used.begin(), used.end(), n) == used.end()) {
             used.push_back(n);
             return n;
@@ -83,8 +84,9 @@ std::string ResourcesManager::GetRandomName(int id, std::vector<std::string>& us
 
 std::string ResourcesManager::GetTriviaIcon(const std::string& sprName) const {
     if (sprName.empty()) return {};
-    return std::find(m_triviaIcons.begin(), m_triviaIcons.end(), sprName) != m_triviaIcons.end() ? sprName
-                                                                                                  : std::string();
+    return std::find(m_triviaIcons.begin(), m_triviaIcons.end(), sprName) != m_triviaIcons.end()
+               ? sprName
+               : std::string();
 }
 
 bool ResourcesManager::IsSkinLocked(int skinID) const {

@@ -9,7 +9,8 @@
 
 glm::vec3 TouchControl::GetCurrentPos() const {
     const glm::vec3 p = Engine::Input::mousePosition();
-    const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+    const float w = static_cast<float>(Engine::Screen::width()),
+                h = static_cast<float>(Engine::Screen::height());
     return {w > 0 ? p.x / w : 0.0f, h > 0 ? p.y / h : 0.0f, 0.0f};
 }
 
@@ -28,12 +29,16 @@ void TouchControl::ResetMe() {
 }
 
 void TouchControl::TakeHeldPointer() {
-    if (!m_actived || IsTouched() || !Engine::Input::GetMouseButton(0) || LevelManager::IsPointerOverUIObject()) return;
+    if (!m_actived || IsTouched() || !Engine::Input::GetMouseButton(0) ||
+        LevelManager::IsPointerOverUIObject())
+        return;
     m_fingerID = 0;
     ResetPos();
 }
 
-glm::vec3 TouchControl::GetDir() const { return IsTouched() ? GetCurrentPos() - m_touchStartPos : glm::vec3(0.0f); }
+glm::vec3 TouchControl::GetDir() const {
+    return IsTouched() ? GetCurrentPos() - m_touchStartPos : glm::vec3(0.0f);
+}
 float TouchControl::GetHorizontalValMove() const { return std::fabs(GetDir().x); }
 float TouchControl::GetVerticalMove() const { return std::fabs(GetDir().y); }
 

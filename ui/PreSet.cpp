@@ -5,5 +5,6 @@
 void PreSet::SetUpS(Engine::GameObject* obj) {
     const std::vector<PreSet*> all =
         obj ? obj->GetComponentsInChildren<PreSet>(true) : Engine::FindObjectsOfType<PreSet>(true);
-    for (PreSet* p : all) p->SetUp(true);
+    for (PreSet* p : all)
+        p->SetUp(true);
 }

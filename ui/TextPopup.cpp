@@ -72,9 +72,7 @@ void TextPopupHandler::Awake() {
         if (TextPopup* p = r.Get()) p->gameObject()->SetActive(false);
 }
 
-TextPopup* TextPopupHandler::Take() {
-    return FirstFree(m_texts);
-}
+TextPopup* TextPopupHandler::Take() { return FirstFree(m_texts); }
 
 TextPopup* TextPopupHandler::ShowText(const std::string& text, float speed) {
     TextPopup* p = Take();

@@ -85,26 +85,18 @@ void UIHandler::Start() {
     if (!gameObject()->IsMarkedForDestroy()) I = this;
 }
 
-UIPage* UIHandler::GetMenu(std::type_index type) const {
-    return FindPage(m_menus, type);
-}
+UIPage* UIHandler::GetMenu(std::type_index type) const { return FindPage(m_menus, type); }
 
 GameObject* UIHandler::GetMenuObj(std::type_index type) const {
     UIPage* p = GetMenu(type);
     return p ? p->gameObject() : nullptr;
 }
 
-UIPage* UIHandler::FindOnStack(std::type_index type) const {
-    return FindPage(m_menuStack, type);
-}
+UIPage* UIHandler::FindOnStack(std::type_index type) const { return FindPage(m_menuStack, type); }
 
-UIPage* UIHandler::GetCurrMenu() const {
-    return Last(m_menuStack);
-}
+UIPage* UIHandler::GetCurrMenu() const { return Last(m_menuStack); }
 
-bool UIHandler::IsCurrMenu(std::type_index type) const {
-    return IsClass(GetCurrMenu(), type);
-}
+bool UIHandler::IsCurrMenu(std::type_index type) const { return IsClass(GetCurrMenu(), type); }
 
 bool UIHandler::IsMenuShowing(std::type_index type) const {
     const UIPage* p = GetMenu(type);
@@ -235,21 +227,15 @@ void UIHandlerB::OnDestroy() {
     if (I.Get() == this) I = nullptr;
 }
 
-UIPage* UIHandlerB::GetMenu(std::type_index type) const {
-    return FindPage(m_menus, type);
-}
+UIPage* UIHandlerB::GetMenu(std::type_index type) const { return FindPage(m_menus, type); }
 
 GameObject* UIHandlerB::GetMenuObj(std::type_index type) const {
     UIPage* p = GetMenu(type);
     return p ? p->gameObject() : nullptr;
 }
 
-UIPage* UIHandlerB::GetCurrMenu() const {
-    return Last(m_menuStack);
-}
-bool UIHandlerB::IsCurrMenu(std::type_index type) const {
-    return IsClass(GetCurrMenu(), type);
-}
+UIPage* UIHandlerB::GetCurrMenu() const { return Last(m_menuStack); }
+bool UIHandlerB::IsCurrMenu(std::type_index type) const { return IsClass(GetCurrMenu(), type); }
 bool UIHandlerB::IsMenuShowing(std::type_index type) const {
     const UIPage* p = GetMenu(type);
     return p && p->gameObject()->activeSelf();

@@ -42,17 +42,10 @@ std::string UIRankProgress::Ordinal(int number) {
     const char* suffix = "th";
     if ((number / 10) % 10 != 1) {
         switch (number % 10) {
-        case 1:
-            suffix = "st";
-            break;
-        case 2:
-            suffix = "nd";
-            break;
-        case 3:
-            suffix = "rd";
-            break;
-        default:
-            break;
+        case 1: suffix = "st"; break;
+        case 2: suffix = "nd"; break;
+        case 3: suffix = "rd"; break;
+        default: break;
         }
     }
     return std::to_string(number) + suffix;

@@ -100,13 +100,9 @@ void UIPage::OnButtonClicked(Button* button) {
     UIHandler::ButtonClicked();
 }
 
-void UIPage::OnBackButtonDown() {
-    UIHandler::ButtonClicked();
-}
+void UIPage::OnBackButtonDown() { UIHandler::ButtonClicked(); }
 
-void UIPage::Show(bool bShow) {
-    gameObject()->SetActive(bShow);
-}
+void UIPage::Show(bool bShow) { gameObject()->SetActive(bShow); }
 
 bool UIPage::IsEnabled() const {
     const CanvasGroup* g = m_canvasGroup.Get();
@@ -142,9 +138,7 @@ void UIPage::DisableRaycaster() {
     if (RadiusRaycaster* r = m_raycaster.Get()) r->SetEnabled(false);
 }
 
-bool UIPage::IsName(const Button* b, std::string_view bname) {
-    return b && b->gameObject()->name() == bname;
-}
+bool UIPage::IsName(const Button* b, std::string_view bname) { return b && b->gameObject()->name() == bname; }
 
 void UIPage::UpdateButtonOnClickedListenter(bool reset) {
     if (reset || m_buttons.empty()) {

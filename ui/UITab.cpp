@@ -5,9 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-void UITab::SetActiveTab(Tab t) {
-    gameObject()->SetActive(t == m_tab);
-}
+void UITab::SetActiveTab(Tab t) { gameObject()->SetActive(t == m_tab); }
 
 void UITabButton::SetActiveTab(Tab t) {
     if (glm::length(m_orgScale) <= 0.001f) m_orgScale = transform()->localScale();

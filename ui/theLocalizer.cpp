@@ -17,9 +17,7 @@ theLocalizer* theLocalizer::Initialize() {
     return s_instance.Get();
 }
 
-theLocalizer* theLocalizer::I() {
-    return s_instance ? s_instance.Get() : Initialize();
-}
+theLocalizer* theLocalizer::I() { return s_instance ? s_instance.Get() : Initialize(); }
 
 void theLocalizer::Awake() {
     if (theLocalizer* existing = s_instance.Get(); existing && existing != this) {

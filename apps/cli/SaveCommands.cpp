@@ -57,9 +57,7 @@ std::optional<nlohmann::ordered_json> Record(const SettingEntry& e) {
     return doc;
 }
 
-std::filesystem::path StoreFile(const std::filesystem::path& dir) {
-    return dir / SettingsStore::kFileName;
-}
+std::filesystem::path StoreFile(const std::filesystem::path& dir) { return dir / SettingsStore::kFileName; }
 
 // Opens the store for a command; the game may hold it, and then nothing is changed.
 std::unique_ptr<SettingsStore> OpenStore(const Streams& s, const std::filesystem::path& dir) {
@@ -78,18 +76,15 @@ std::unique_ptr<SettingsStore> ReadStore(const Streams& s, const std::filesystem
                                          const std::string& command) {
     SettingsStore::ReadOnlyOpen open = SettingsStore::OpenReadOnly(StoreFile(dir));
     switch (open.problem) {
-    case SettingsStore::OpenProblem::None:
-        return std::move(open.store);
-    case SettingsStore::OpenProblem::Missing:
-        return nullptr;
+    case SettingsStore::OpenProblem::None: return std::move(open.store);
+    case SettingsStore::OpenProblem::Missing: return nullptr;
     case SettingsStore::OpenProblem::Damaged:
         Fail(s,
              command + ": the save " + StoreFile(dir).string() + " is damaged (" + open.reason +
                  ") and cannot be read. It was left as it is; the game will set it aside and start a new "
                  "save on its next start.",
              kDamagedExit);
-    case SettingsStore::OpenProblem::Unreadable:
-        break;
+    case SettingsStore::OpenProblem::Unreadable: break;
     }
     Fail(s, command + ": cannot read the save in " + dir.string() + " (" + open.reason +
                 "; is the game running?)");
@@ -131,12 +126,8 @@ void Show(const Streams& s, const std::filesystem::path& dir, bool asJson) {
         }
         *s.out << std::setw(8) << Engine::SettingTypeName(Engine::TypeOf(e.value));
         switch (Engine::TypeOf(e.value)) {
-        case SettingType::Int:
-            *s.out << std::get<int32_t>(e.value);
-            break;
-        case SettingType::Float:
-            *s.out << std::setprecision(9) << std::get<float>(e.value);
-            break;
+        case SettingType::Int: *s.out << std::get<int32_t>(e.value); break;
+        case SettingType::Float: *s.out << std::setprecision(9) << std::get<float>(e.value); break;
         case SettingType::String:
             *s.out << Quoted(std::get<std::string>(e.value));
             if (e.key.rfind(QVSaver::SAVE_FILE_NAME, 0) == 0) *s.out << "  (cannot be decrypted)";

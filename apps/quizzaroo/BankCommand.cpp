@@ -22,16 +22,20 @@ const Shipped kShipped[] = {{TheTriviaHandler::EASY_FILE, 400},
                             {TheTriviaHandler::FUN_FILE, 250}};
 
 void PrintText(const BankReport& r) {
-    std::printf("%s: %s, %d questions, %zu skipped\n", r.file.c_str(), r.loaded ? "loaded" : "NOT LOADED", r.questions,
-                r.skipped.size());
+    std::printf("%s: %s, %d questions, %zu skipped\n", r.file.c_str(), r.loaded ? "loaded" : "NOT LOADED",
+                r.questions, r.skipped.size());
     if (!r.topics.empty()) {
         std::printf("  topics:");
-        for (const auto& [name, n] : r.topics) std::printf(" %s %d", name.c_str(), n);
+        for (const auto& [name, n] : r.topics)
+            std::printf(" %s %d", name.c_str(), n);
         std::printf("\n");
     }
-    for (const auto& [line, reason] : r.skipped) std::printf("  skipped line %d: %s\n", line, reason.c_str());
-    for (const std::string& n : r.notes) std::printf("  note: %s\n", n.c_str());
-    for (const BankProblem& p : r.problems) std::printf("  %s:%d: %s: %s\n", r.file.c_str(), p.line, p.rule.c_str(), p.message.c_str());
+    for (const auto& [line, reason] : r.skipped)
+        std::printf("  skipped line %d: %s\n", line, reason.c_str());
+    for (const std::string& n : r.notes)
+        std::printf("  note: %s\n", n.c_str());
+    for (const BankProblem& p : r.problems)
+        std::printf("  %s:%d: %s: %s\n", r.file.c_str(), p.line, p.rule.c_str(), p.message.c_str());
 }
 
 void PrintJson(const BankReport& r) {
@@ -41,7 +45,8 @@ void PrintJson(const BankReport& r) {
     j["questions"] = r.questions;
     j["skipped"] = r.skipped.size();
     j["skipped_lines"] = nlohmann::json::array();
-    for (const auto& [line, reason] : r.skipped) j["skipped_lines"].push_back({{"line", line}, {"reason", reason}});
+    for (const auto& [line, reason] : r.skipped)
+        j["skipped_lines"].push_back({{"line", line}, {"reason", reason}});
     j["topics"] = r.topics;
     j["problems"] = nlohmann::json::array();
     for (const BankProblem& p : r.problems)

@@ -43,10 +43,12 @@ void GameSession::Boot() {
         if (json) {
             std::printf("%s\n", r.ToJson().c_str());
         } else {
-            const std::string place = r.finishRank < 0 ? "did not finish" : "finished " + std::to_string(r.finishRank + 1);
-            std::printf("race %d: level %d round %d %s, %d runners, %zu answer%s, %s: %s (%.1f s)\n", r.race, r.level,
-                        r.round, r.mode.c_str(), r.runners, r.answers.size(), r.answers.size() == 1 ? "" : "s",
-                        place.c_str(), r.result.c_str(), static_cast<double>(r.gameTime));
+            const std::string place =
+                r.finishRank < 0 ? "did not finish" : "finished " + std::to_string(r.finishRank + 1);
+            std::printf("race %d: level %d round %d %s, %d runners, %zu answer%s, %s: %s (%.1f s)\n", r.race,
+                        r.level, r.round, r.mode.c_str(), r.runners, r.answers.size(),
+                        r.answers.size() == 1 ? "" : "s", place.c_str(), r.result.c_str(),
+                        static_cast<double>(r.gameTime));
         }
         std::fflush(stdout);
     };
@@ -60,7 +62,8 @@ int GameSession::Finish() const {
     }
     // A run cut short by --frames is not a failure of the races.
     if (m_bot && m_options.frames == 0 && m_bot->RacesDone() < m_options.races) {
-        std::fprintf(stderr, "quizzaroo: stopped after %d of %d races\n", m_bot->RacesDone(), m_options.races);
+        std::fprintf(stderr, "quizzaroo: stopped after %d of %d races\n", m_bot->RacesDone(),
+                     m_options.races);
         return 1;
     }
     if (m_bot && m_bot->QualifierStalls() > 0) return 2;

@@ -36,7 +36,8 @@ int RunWindowed(const AppOptions& options, const char* argv0) {
     run.afterFrame = [&resultAt](uint64_t) {
         LevelManager* lm = LevelManager::I.Get();
         if (!lm) return true;
-        const bool press = Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetKeyDown(Engine::KeyCode::Return);
+        const bool press =
+            Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetKeyDown(Engine::KeyCode::Return);
         if (!lm->m_isGameStarted && press) lm->OnGameStart();
         if (lm->m_result == LevelManager::Result::None) {
             resultAt = -1.0f;
@@ -76,13 +77,16 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", options.headless, "Run without a window, with a fixed frame step");
     app.add_option("--frames", options.frames, "Stop after N frames (0: until the game quits)");
     app.add_option("--seed", options.seed, "Seed of the engine's random source");
-    app.add_option("--data-dir", options.dataDir, "Folder of saves and events (default $XDG_DATA_HOME/quizzaroo)");
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder of saves and events (default $XDG_DATA_HOME/quizzaroo)");
     app.add_flag("--autoplay", options.autoplay, "A built-in player plays the races");
-    app.add_option("--races", options.races, "Races the built-in player plays (default 1)")->check(CLI::PositiveNumber);
+    app.add_option("--races", options.races, "Races the built-in player plays (default 1)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--accuracy", options.accuracy, "Chance that the built-in player picks the right gate")
         ->check(CLI::Range(0.0f, 1.0f));
     app.add_flag("--json", options.json, "With --autoplay: one JSON object per race");
-    app.add_flag("--no-sprint", options.noSprint, "With --autoplay: sprint only when the hold lesson asks for it");
+    app.add_flag("--no-sprint", options.noSprint,
+                 "With --autoplay: sprint only when the hold lesson asks for it");
     app.add_option("--level", options.level, "Start from this level, round 0 (the save is changed)")
         ->check(CLI::PositiveNumber);
     app.require_subcommand(0, 1);

@@ -60,9 +60,7 @@ void PinLoadedLibraries() {
 
 } // namespace
 
-double SecondsSinceStart() {
-    return Between(g_processStart, Clock::now());
-}
+double SecondsSinceStart() { return Between(g_processStart, Clock::now()); }
 
 LoopReport RunWindowed(Engine::Runtime& runtime, const WindowOptions& windowOptions,
                        const LoopOptions& loop) {

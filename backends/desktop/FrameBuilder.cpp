@@ -33,13 +33,9 @@ using Engine::RenderMode;
 
 constexpr float kPi = 3.14159265358979f;
 
-uint32_t LayerBit(int layer) {
-    return 1u << (static_cast<unsigned>(layer) & 31u);
-}
+uint32_t LayerBit(int layer) { return 1u << (static_cast<unsigned>(layer) & 31u); }
 
-glm::vec4 Row(const glm::mat4& m, int i) {
-    return {m[0][i], m[1][i], m[2][i], m[3][i]};
-}
+glm::vec4 Row(const glm::mat4& m, int i) { return {m[0][i], m[1][i], m[2][i], m[3][i]}; }
 
 void PushQuad(std::vector<QuadVertex>& out, const glm::mat4& m, float x0, float y0, float x1, float y1,
               const glm::vec4& uv, const glm::vec4& color, float mode) {
@@ -536,8 +532,7 @@ std::vector<glm::vec2> RadialFillTriangles(int method, int origin, bool clockwis
         start = towards[o];
         break;
     }
-    default:
-        return tris;
+    default: return tris;
     }
     const float end = f * sweep;
     // Boundary points of the filled sector, in sweep order: its two rays and the corners between.

@@ -23,9 +23,7 @@ bool LoadGl(GlLoader loader, GlFlavour flavour, const char** missing) {
     return ok;
 }
 
-GlFlavour CurrentGlFlavour() {
-    return g_flavour;
-}
+GlFlavour CurrentGlFlavour() { return g_flavour; }
 
 const char* ShaderPrelude() {
     // GLSL 3.30 reads the ES 3.00 bodies as they are; precision statements are accepted there.

@@ -536,12 +536,8 @@ bool GlRenderer::Initialise(std::string* error) {
     return m->ready;
 }
 
-void GlRenderer::Release() {
-    m->Free();
-}
-bool GlRenderer::ready() const {
-    return m->ready;
-}
+void GlRenderer::Release() { m->Free(); }
+bool GlRenderer::ready() const { return m->ready; }
 
 void GlRenderer::Render() {
     if (!m->ready) return;
@@ -554,18 +550,10 @@ void GlRenderer::Render() {
     m->submitSeconds = Seconds(t1, t2);
 }
 
-double GlRenderer::lastBuildSeconds() const {
-    return m->buildSeconds;
-}
-double GlRenderer::lastSubmitSeconds() const {
-    return m->submitSeconds;
-}
-const FrameData& GlRenderer::lastFrame() const {
-    return m->frame;
-}
-FrameBuilder& GlRenderer::builder() {
-    return m->builder;
-}
+double GlRenderer::lastBuildSeconds() const { return m->buildSeconds; }
+double GlRenderer::lastSubmitSeconds() const { return m->submitSeconds; }
+const FrameData& GlRenderer::lastFrame() const { return m->frame; }
+FrameBuilder& GlRenderer::builder() { return m->builder; }
 
 std::string GlRenderer::Description() const {
     if (!m->ready) return "no GL context";

@@ -9,9 +9,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint16_t Index(size_t i) {
-    return static_cast<uint16_t>(i);
-}
+uint16_t Index(size_t i) { return static_cast<uint16_t>(i); }
 
 // A grid of (su x sv) cells over the square centre + [-0.5, 0.5] u + [-0.5, 0.5] v.
 // cross(u, v) must be the normal n.
@@ -32,9 +30,7 @@ void Grid(MeshData& m, glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec3 n, 
         }
 }
 
-int Clamp(int s) {
-    return std::clamp(s, 1, kMaxSegments);
-}
+int Clamp(int s) { return std::clamp(s, 1, kMaxSegments); }
 
 // A surface of revolution about y. Each profile point has a radius, a height and the
 // (radial, vertical) normal; `joinNext` says whether it connects to the following point.
@@ -157,24 +153,12 @@ int MeshLibrary::Find(int kind, int a, int b, int c) {
     if (auto it = m_ids.find(key); it != m_ids.end()) return it->second;
     MeshData mesh;
     switch (static_cast<Engine::PrimitiveMesh>(kind)) {
-    case Engine::PrimitiveMesh::Box:
-        mesh = MakeBox({a, b, c});
-        break;
-    case Engine::PrimitiveMesh::Sphere:
-        mesh = MakeSphere();
-        break;
-    case Engine::PrimitiveMesh::Capsule:
-        mesh = MakeCapsule(static_cast<float>(a) / 8.0f);
-        break;
-    case Engine::PrimitiveMesh::Cylinder:
-        mesh = MakeCylinder();
-        break;
-    case Engine::PrimitiveMesh::Plane:
-        mesh = MakePlane(a, c);
-        break;
-    case Engine::PrimitiveMesh::Quad:
-        mesh = MakeQuad();
-        break;
+    case Engine::PrimitiveMesh::Box: mesh = MakeBox({a, b, c}); break;
+    case Engine::PrimitiveMesh::Sphere: mesh = MakeSphere(); break;
+    case Engine::PrimitiveMesh::Capsule: mesh = MakeCapsule(static_cast<float>(a) / 8.0f); break;
+    case Engine::PrimitiveMesh::Cylinder: mesh = MakeCylinder(); break;
+    case Engine::PrimitiveMesh::Plane: mesh = MakePlane(a, c); break;
+    case Engine::PrimitiveMesh::Quad: mesh = MakeQuad(); break;
     }
     const int id = static_cast<int>(m_meshes.size());
     m_meshes.push_back(std::move(mesh));
@@ -187,8 +171,7 @@ int MeshLibrary::Select(Engine::PrimitiveMesh kind, const glm::vec3& size, const
     switch (kind) {
     case Engine::PrimitiveMesh::Box:
         return Find(k, SegmentsFor(extent.x), SegmentsFor(extent.y), SegmentsFor(extent.z));
-    case Engine::PrimitiveMesh::Plane:
-        return Find(k, SegmentsFor(extent.x), 0, SegmentsFor(extent.z));
+    case Engine::PrimitiveMesh::Plane: return Find(k, SegmentsFor(extent.x), 0, SegmentsFor(extent.z));
     case Engine::PrimitiveMesh::Capsule: {
         // Height in diameters, in eighths: round caps within a few per cent.
         const float d = std::min(std::fabs(size.x), std::fabs(size.z));
@@ -196,8 +179,7 @@ int MeshLibrary::Select(Engine::PrimitiveMesh kind, const glm::vec3& size, const
         const int q = std::clamp(static_cast<int>(std::lround(ratio * 8.0f)), 8, 8 * 16);
         return Find(k, q, 0, 0);
     }
-    default:
-        return Find(k, 0, 0, 0);
+    default: return Find(k, 0, 0, 0);
     }
 }
 

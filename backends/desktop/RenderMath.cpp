@@ -31,16 +31,11 @@ Limb LimbFromName(std::string_view name) {
 
 float SwingOf(const Engine::Pose& pose, Limb limb) {
     switch (limb) {
-    case Limb::ArmL:
-        return pose.leftArm;
-    case Limb::ArmR:
-        return pose.rightArm;
-    case Limb::LegL:
-        return pose.leftLeg;
-    case Limb::LegR:
-        return pose.rightLeg;
-    case Limb::None:
-        break;
+    case Limb::ArmL: return pose.leftArm;
+    case Limb::ArmR: return pose.rightArm;
+    case Limb::LegL: return pose.leftLeg;
+    case Limb::LegR: return pose.rightLeg;
+    case Limb::None: break;
     }
     return 0.0f;
 }

@@ -35,15 +35,11 @@ float SegmentDistance(vec2 p, vec2 a, vec2 b) {
     return glm::length(p - (a + t * ab));
 }
 
-vec4 Rgb(float r, float g, float b, float a = 1.0f) {
-    return {r, g, b, a};
-}
+vec4 Rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
 const vec4 kNone(0.0f);
 const vec4 kWhite(1.0f);
 
-vec4 PaintWhite(vec2, int) {
-    return kWhite;
-}
+vec4 PaintWhite(vec2, int) { return kWhite; }
 
 vec4 PaintButton(vec2 p, int) {
     if (RoundedBox(p - vec2(0.5f), vec2(0.47f), 0.4f) > 0.0f) return kNone;
@@ -56,9 +52,7 @@ vec4 PaintPanel(vec2 p, int) {
     return RoundedBox(p - vec2(0.5f), vec2(0.48f), 0.36f) > 0.0f ? kNone : kWhite;
 }
 
-vec4 PaintCircle(vec2 p, int) {
-    return glm::length(p - vec2(0.5f)) <= 0.48f ? kWhite : kNone;
-}
+vec4 PaintCircle(vec2 p, int) { return glm::length(p - vec2(0.5f)) <= 0.48f ? kWhite : kNone; }
 
 vec4 PaintRing(vec2 p, int) {
     const float r = glm::length(p - vec2(0.5f));

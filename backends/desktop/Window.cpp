@@ -14,46 +14,29 @@ namespace {
 
 std::string g_lastGlfwError;
 
-void OnGlfwError(int, const char* description) {
-    g_lastGlfwError = description ? description : "unknown";
-}
+void OnGlfwError(int, const char* description) { g_lastGlfwError = description ? description : "unknown"; }
 
 } // namespace
 
 Engine::KeyCode Window::KeyFor(int key) {
     using K = Engine::KeyCode;
     switch (key) {
-    case GLFW_KEY_LEFT:
-        return K::Left;
-    case GLFW_KEY_RIGHT:
-        return K::Right;
-    case GLFW_KEY_UP:
-        return K::Up;
-    case GLFW_KEY_DOWN:
-        return K::Down;
-    case GLFW_KEY_A:
-        return K::A;
-    case GLFW_KEY_D:
-        return K::D;
-    case GLFW_KEY_S:
-        return K::S;
-    case GLFW_KEY_W:
-        return K::W;
-    case GLFW_KEY_SPACE:
-        return K::Space;
-    case GLFW_KEY_ESCAPE:
-        return K::Escape;
+    case GLFW_KEY_LEFT: return K::Left;
+    case GLFW_KEY_RIGHT: return K::Right;
+    case GLFW_KEY_UP: return K::Up;
+    case GLFW_KEY_DOWN: return K::Down;
+    case GLFW_KEY_A: return K::A;
+    case GLFW_KEY_D: return K::D;
+    case GLFW_KEY_S: return K::S;
+    case GLFW_KEY_W: return K::W;
+    case GLFW_KEY_SPACE: return K::Space;
+    case GLFW_KEY_ESCAPE: return K::Escape;
     case GLFW_KEY_ENTER:
-    case GLFW_KEY_KP_ENTER:
-        return K::Return;
-    case GLFW_KEY_BACKSPACE:
-        return K::Backspace;
-    case GLFW_KEY_TAB:
-        return K::Tab;
-    case GLFW_KEY_F11:
-        return K::F11;
-    default:
-        return K::None;
+    case GLFW_KEY_KP_ENTER: return K::Return;
+    case GLFW_KEY_BACKSPACE: return K::Backspace;
+    case GLFW_KEY_TAB: return K::Tab;
+    case GLFW_KEY_F11: return K::F11;
+    default: return K::None;
     }
 }
 
@@ -233,30 +216,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError* 
     return w;
 }
 
-void Window::SetInput(Engine::InputSystem* input) {
-    m->input = input;
-}
-void Window::PollEvents() {
-    glfwPollEvents();
-}
-void Window::SwapBuffers() {
-    glfwSwapBuffers(m->window);
-}
-bool Window::ShouldClose() const {
-    return glfwWindowShouldClose(m->window) != 0;
-}
-void Window::RequestClose() {
-    glfwSetWindowShouldClose(m->window, GLFW_TRUE);
-}
-void Window::ToggleFullscreen() {
-    m->Toggle();
-}
-bool Window::fullscreen() const {
-    return m->fullscreen;
-}
-GlFlavour Window::flavour() const {
-    return m->flavour;
-}
+void Window::SetInput(Engine::InputSystem* input) { m->input = input; }
+void Window::PollEvents() { glfwPollEvents(); }
+void Window::SwapBuffers() { glfwSwapBuffers(m->window); }
+bool Window::ShouldClose() const { return glfwWindowShouldClose(m->window) != 0; }
+void Window::RequestClose() { glfwSetWindowShouldClose(m->window, GLFW_TRUE); }
+void Window::ToggleFullscreen() { m->Toggle(); }
+bool Window::fullscreen() const { return m->fullscreen; }
+GlFlavour Window::flavour() const { return m->flavour; }
 
 int Window::framebufferWidth() const {
     int w = 0, h = 0;

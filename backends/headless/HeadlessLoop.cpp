@@ -4,13 +4,16 @@
 
 namespace Headless {
 
-float FrameStepFor(int targetFrameRate) { return 1.0f / static_cast<float>(targetFrameRate > 0 ? targetFrameRate : 60); }
+float FrameStepFor(int targetFrameRate) {
+    return 1.0f / static_cast<float>(targetFrameRate > 0 ? targetFrameRate : 60);
+}
 
 uint64_t RunLoop(Engine::Runtime& runtime, const LoopOptions& options) {
     runtime.Flush();
     uint64_t frames = 0;
     while (options.maxFrames == 0 || frames < options.maxFrames) {
-        const float step = options.frameStep > 0.0f ? options.frameStep : FrameStepFor(runtime.targetFrameRate);
+        const float step =
+            options.frameStep > 0.0f ? options.frameStep : FrameStepFor(runtime.targetFrameRate);
         runtime.Tick(step);
         ++frames;
         if (options.afterFrame && !options.afterFrame(frames)) break;

@@ -42,7 +42,9 @@ static void BM_BootToFirstRaceFrame(benchmark::State& state) {
     for (auto _ : state) {
         Engine::Runtime rt;
         FreshGame(rt, 5);
-        if (!TickUntil(rt, [] { return LevelManager::I.Get() != nullptr; }, 600)) state.SkipWithError("no race");
+        if (!TickUntil(
+                rt, [] { return LevelManager::I.Get() != nullptr; }, 600))
+            state.SkipWithError("no race");
         rt.Tick(kStep);
     }
 }
@@ -52,10 +54,12 @@ BENCHMARK(BM_BootToFirstRaceFrame)->Unit(benchmark::kMillisecond);
 static void BM_RaceFrame(benchmark::State& state) {
     Engine::Runtime rt;
     FreshGame(rt, 3);
-    TickUntil(rt, [] { return LevelManager::I.Get() != nullptr; }, 600);
+    TickUntil(
+        rt, [] { return LevelManager::I.Get() != nullptr; }, 600);
     rt.Tick(kStep);
     LevelManager::I->OnGameStart();
-    TickUntil(rt, [] { return LevelManager::I->m_isGameStarted; }, 600);
+    TickUntil(
+        rt, [] { return LevelManager::I->m_isGameStarted; }, 600);
     state.counters["runners"] = static_cast<double>(LevelManager::I->GetLevel()->GetCharacterCount());
     int frames = 0;
     for (auto _ : state) {
@@ -82,13 +86,13 @@ static void BM_WholeRace(benchmark::State& state) {
         float raceTime = 0.0f;
         bot->m_onReport = [&raceTime](const RaceReport& r) { raceTime = r.gameTime; };
         state.ResumeTiming();
-        while (bot->RacesDone() < 1) rt->Tick(kStep);
+        while (bot->RacesDone() < 1)
+            rt->Tick(kStep);
         gameSeconds += raceTime;
         state.PauseTiming();
         rt.reset();
         state.ResumeTiming();
     }
-    state.counters["game_s_per_wall_s"] =
-        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeRace)->Unit(benchmark::kMillisecond)->Iterations(10);

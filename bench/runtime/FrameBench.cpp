@@ -26,8 +26,10 @@ public:
 };
 
 void Populate(int behaviours, int routines) {
-    for (int i = 0; i < behaviours; ++i) GameObject::Create("S")->AddComponent<Spinner>();
-    for (int i = 0; i < routines; ++i) GameObject::Create("W")->AddComponent<Waiter>();
+    for (int i = 0; i < behaviours; ++i)
+        GameObject::Create("S")->AddComponent<Spinner>();
+    for (int i = 0; i < routines; ++i)
+        GameObject::Create("W")->AddComponent<Waiter>();
 }
 } // namespace
 
@@ -36,7 +38,8 @@ static void BM_FrameBehaviours(benchmark::State& state) {
     Runtime rt;
     Populate(static_cast<int>(state.range(0)), 0);
     rt.Tick(0.016f);
-    for (auto _ : state) rt.Tick(1.0f / 60.0f);
+    for (auto _ : state)
+        rt.Tick(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameBehaviours)->Arg(1000);
@@ -46,7 +49,8 @@ static void BM_FrameRoutines(benchmark::State& state) {
     Runtime rt;
     Populate(0, static_cast<int>(state.range(0)));
     rt.Tick(0.016f);
-    for (auto _ : state) rt.Tick(1.0f / 60.0f);
+    for (auto _ : state)
+        rt.Tick(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameRoutines)->Arg(100);
@@ -56,6 +60,7 @@ static void BM_FrameMixed(benchmark::State& state) {
     Runtime rt;
     Populate(1000, 100);
     rt.Tick(0.016f);
-    for (auto _ : state) rt.Tick(1.0f / 60.0f);
+    for (auto _ : state)
+        rt.Tick(1.0f / 60.0f);
 }
 BENCHMARK(BM_FrameMixed);

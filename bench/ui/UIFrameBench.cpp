@@ -40,12 +40,11 @@ void Layout(UIPage& page, bool modal) {
     UIBuild::MakeLabel(*body, "Body", "Answer the questions on the gates to win the race.", 48);
     const char* names[] = {"ContinueButton", "NoThanksButton", "ClaimWithAdButton", "ShopButton"};
     for (int i = 0; i < 4; ++i)
-        UIBuild::MakeButton(*panel, names[i], names[i], {(i % 2) * 480.0f - 240.0f, -300.0f - (i / 2) * 200.0f},
-                            {420, 160});
+        UIBuild::MakeButton(*panel, names[i], names[i],
+                            {(i % 2) * 480.0f - 240.0f, -300.0f - (i / 2) * 200.0f}, {420, 160});
 }
 
-template <class T>
-void AddStandIn(GameObject& root, std::string name, bool modal) {
+template <class T> void AddStandIn(GameObject& root, std::string name, bool modal) {
     BuildScope scope;
     Layout(*UIBuild::MakePage<T>(root, std::move(name)), modal);
 }
@@ -65,7 +64,8 @@ static void BM_UIFrameWithPointerCast(benchmark::State& state) {
 
     ui->GotoMenu<HudStandIn>();
     UITextPopupMenu::instance->ShowText("Swipe left or right to answer.", "GOT IT", nullptr);
-    for (int i = 0; i < 60; ++i) rt.Tick(1.0f / 60.0f); // faded in and settled
+    for (int i = 0; i < 60; ++i)
+        rt.Tick(1.0f / 60.0f); // faded in and settled
 
     EventSystem* es = EventSystem::current();
     PointerEventData pointer;

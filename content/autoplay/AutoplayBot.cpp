@@ -46,7 +46,8 @@ std::string RaceReport::ToJson() const {
         j["answers"].push_back(
             {{"id", a.id}, {"group", a.group}, {"side", a.left ? "left" : "right"}, {"right", a.right}});
     j["opponents"] = nlohmann::ordered_json::array();
-    for (const Opponent& o : opponents) j["opponents"].push_back({{"name", o.name}, {"country", o.country}});
+    for (const Opponent& o : opponents)
+        j["opponents"].push_back({{"name", o.name}, {"country", o.country}});
     j["finish_rank"] = finishRank;
     j["result"] = result;
     j["coins_before"] = coinsBefore;
@@ -146,13 +147,16 @@ void AutoplayBot::NoteOpponents(LevelManager* lm) {
     m_report.opponents.clear();
     if (LevelEntity* level = lm->GetLevel())
         for (const auto& o : level->m_oppCharacters)
-            if (o) m_report.opponents.push_back({o->m_saveUser.name, ResourcesManager::GetCountryCode(o->m_saveUser.id)});
+            if (o)
+                m_report.opponents.push_back(
+                    {o->m_saveUser.name, ResourcesManager::GetCountryCode(o->m_saveUser.id)});
 }
 
 void AutoplayBot::MoveFinger(Player* p, bool hold) {
     Engine::InputSystem* in = Engine::InputSystem::Current();
     if (!in) return;
-    const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+    const float w = static_cast<float>(Engine::Screen::width()),
+                h = static_cast<float>(Engine::Screen::height());
     const float y = 0.3f * h;
     auto lift = [&](int frames) {
         in->QueueMouseButton(0, false);

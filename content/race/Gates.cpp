@@ -25,10 +25,9 @@ using Engine::PrimitiveMesh;
 
 enum class Look { BrickWall, BreakingWall, PlainWall, StayingWall, FlyTrap, WallTrap };
 
-constexpr float kSideX = 2.6f;    // centre of each answer gate
+constexpr float kSideX = 2.6f; // centre of each answer gate
 constexpr float kGateWidth = 4.8f;
 constexpr float kWallHeight = 3.6f;
-
 
 // Loose bricks start still; when their holder is shown they come alive and tumble.
 class BrickBurst : public Engine::Behaviour {
@@ -72,7 +71,8 @@ void BuildBricks(Engine::Transform* holder) {
 }
 
 // One side: the AnswerGate, and under it the wall object carrying the collider and the look.
-AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Look look, QuestionGate::Type type) {
+AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Look look,
+                      QuestionGate::Type type) {
     GameObject* side = GameObject::Create(name, gateRoot);
     side->transform()->SetLocalPosition({x, 0.0f, 0.0f});
     auto* gate = side->AddComponent<AnswerGate>();
@@ -84,10 +84,11 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
     const float visibleHeight = type == QuestionGate::Type::Jump ? 1.4f : kWallHeight;
     auto panel = [&](Engine::Transform* under, const char* n) {
         return MeshPart(under, n, PrimitiveMesh::Box, pal.wall, {0.0f, visibleHeight / 2, 0.0f},
-                    {kGateWidth, visibleHeight, 0.5f});
+                        {kGateWidth, visibleHeight, 0.5f});
     };
     if (type == QuestionGate::Type::Slide)
-        MeshPart(wall->transform(), "Bar", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.2f, 0.0f}, {kGateWidth, 0.4f, 0.6f});
+        MeshPart(wall->transform(), "Bar", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.2f, 0.0f},
+                 {kGateWidth, 0.4f, 0.6f});
 
     switch (look) {
     case Look::BrickWall: {
@@ -117,16 +118,19 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
         auto* t = wall->AddComponent<FlyTrapBehaviour>();
         GameObject* floating = GameObject::Create("Floating", wall->transform());
         floating->transform()->SetLocalPosition({0.0f, 2.2f, 0.0f});
-        MeshPart(floating->transform(), "Trap", PrimitiveMesh::Sphere, pal.trap, {0, 0, 0}, {1.4f, 1.4f, 1.4f});
+        MeshPart(floating->transform(), "Trap", PrimitiveMesh::Sphere, pal.trap, {0, 0, 0},
+                 {1.4f, 1.4f, 1.4f});
         t->m_holder = floating->transform();
         t->m_trapAnimator = floating->AddComponent<Engine::Animator>(TrapController());
-        MeshPart(wall->transform(), "Frame", PrimitiveMesh::Box, pal.wallEdge, {0.0f, 0.1f, 0.0f}, {kGateWidth, 0.2f, 0.6f});
+        MeshPart(wall->transform(), "Frame", PrimitiveMesh::Box, pal.wallEdge, {0.0f, 0.1f, 0.0f},
+                 {kGateWidth, 0.2f, 0.6f});
         break;
     }
     case Look::WallTrap: {
         auto* t = wall->AddComponent<WallTrapBehaviour>();
         GameObject* p = panel(wall->transform(), "Panel");
-        MeshPart(p->transform(), "Spikes", PrimitiveMesh::Box, pal.trapMetal, {0.0f, 0.0f, -0.35f}, {kGateWidth * 0.8f, 0.6f, 0.2f});
+        MeshPart(p->transform(), "Spikes", PrimitiveMesh::Box, pal.trapMetal, {0.0f, 0.0f, -0.35f},
+                 {kGateWidth * 0.8f, 0.6f, 0.2f});
         t->m_trapAnimator = p->AddComponent<Engine::Animator>(TrapController());
         t->m_isRepeat = true;
         break;
@@ -134,8 +138,8 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
     }
     gate->m_behaviour = wall->GetComponent<AnswerGateBehaviour>();
     // The answer, on a small world-space canvas over the side, facing the runners.
-    Engine::RichText* label =
-        WorldText(side->transform(), "AnswerCanvas", {0.0f, kWallHeight + 0.8f, -0.2f}, {460.0f, 80.0f}, 54.0f);
+    Engine::RichText* label = WorldText(side->transform(), "AnswerCanvas", {0.0f, kWallHeight + 0.8f, -0.2f},
+                                        {460.0f, 80.0f}, 54.0f);
     label->color = {0.12f, 0.12f, 0.2f, 1.0f};
     gate->m_label = label;
     return gate;
@@ -149,8 +153,10 @@ Engine::Template Gate(const char* name, QuestionGate::Type type, Look left, Look
         q->m_rightGate = BuildSide(root.transform(), "Right", kSideX, right, type);
         const Palette& pal = Materials();
         for (float x : {-kSideX * 2.0f + 0.1f, 0.0f, kSideX * 2.0f - 0.1f})
-            MeshPart(root.transform(), "Post", PrimitiveMesh::Box, pal.wallEdge, {x, kWallHeight / 2, 0.0f}, {0.3f, kWallHeight + 0.4f, 0.7f});
-        MeshPart(root.transform(), "Banner", PrimitiveMesh::Box, pal.wallEdge, {0.0f, kWallHeight + 0.8f, 0.0f}, {kSideX * 4.0f, 0.9f, 0.3f});
+            MeshPart(root.transform(), "Post", PrimitiveMesh::Box, pal.wallEdge, {x, kWallHeight / 2, 0.0f},
+                     {0.3f, kWallHeight + 0.4f, 0.7f});
+        MeshPart(root.transform(), "Banner", PrimitiveMesh::Box, pal.wallEdge,
+                 {0.0f, kWallHeight + 0.8f, 0.0f}, {kSideX * 4.0f, 0.9f, 0.3f});
         // Landing slabs: a runner coming down from its jump before the gate, or from the jump
         // after a crash, lands as it reaches the next piece of ground.
         for (auto [z, length] : {std::pair{-1.25f, 3.5f}, std::pair{4.5f, 7.0f}}) {

@@ -25,7 +25,6 @@ using Engine::GameObject;
 using Engine::MeshRenderer;
 using Engine::PrimitiveMesh;
 
-
 // The shared background material the level recolours per race.
 Engine::MaterialPtr BackgroundMaterial() {
     static Engine::MaterialPtr m = Engine::MakeMaterial("Background", Rgb(98, 178, 78));
@@ -42,8 +41,8 @@ void BuildTrack(Engine::Transform* level, LevelMode mode) {
     ground->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 1.0f, kEnd - kStart));
     GameObject* look = GameObject::Create("Surface", ground->transform());
     look->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    look->AddComponent<MeshRenderer>(PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.water : pal.track)->size =
-        {11.0f, 1.0f, kEnd - kStart};
+    look->AddComponent<MeshRenderer>(PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.water : pal.track)
+        ->size = {11.0f, 1.0f, kEnd - kStart};
     // Low walls keep runners on the track.
     for (float x : {-6.5f, 6.5f}) {
         GameObject* rail = GameObject::Create("Rail", level);
@@ -75,16 +74,20 @@ void BuildFinish(Engine::Transform* level) {
     auto* handler = finish->AddComponent<FinishLineHandler>();
     finish->transform()->SetLocalPosition({0.0f, 0.0f, 300.0f});
     GameObject* line = GameObject::Create("FinishLine", finish->transform());
-    auto* trigger = line->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 4.0f, 1.0f), glm::vec3(0.0f, 2.0f, 0.0f));
+    auto* trigger =
+        line->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 4.0f, 1.0f), glm::vec3(0.0f, 2.0f, 0.0f));
     trigger->SetTrigger(true);
     auto* fl = line->AddComponent<FinishLine>();
     GameObject* maker = GameObject::Create("Maker", finish->transform());
     fl->m_maker = maker->transform();
     for (int i = 0; i < 8; ++i)
         MeshPart(finish->transform(), "Stripe", PrimitiveMesh::Box, i % 2 ? pal.finishStripe : pal.finish,
-             {-5.25f + 1.5f * static_cast<float>(i), 0.02f, 0.0f}, {1.5f, 0.05f, 1.2f});
-    MeshPart(finish->transform(), "Arch", PrimitiveMesh::Box, pal.finish, {0.0f, 5.0f, 0.0f}, {13.0f, 0.8f, 0.6f});
-    for (float x : {-6.3f, 6.3f}) MeshPart(finish->transform(), "Pole", PrimitiveMesh::Box, pal.finishStripe, {x, 2.5f, 0.0f}, {0.4f, 5.0f, 0.4f});
+                 {-5.25f + 1.5f * static_cast<float>(i), 0.02f, 0.0f}, {1.5f, 0.05f, 1.2f});
+    MeshPart(finish->transform(), "Arch", PrimitiveMesh::Box, pal.finish, {0.0f, 5.0f, 0.0f},
+             {13.0f, 0.8f, 0.6f});
+    for (float x : {-6.3f, 6.3f})
+        MeshPart(finish->transform(), "Pole", PrimitiveMesh::Box, pal.finishStripe, {x, 2.5f, 0.0f},
+                 {0.4f, 5.0f, 0.4f});
     GameObject* cam = GameObject::Create("FinishCam", finish->transform());
     cam->transform()->SetLocalPosition({0.0f, 3.2f, 11.0f});
     cam->transform()->SetLocalEulerAngles({12.0f, 180.0f, 0.0f});
@@ -110,8 +113,8 @@ void BuildSpecialFloor(Engine::Transform* level, Engine::Animator* gateAnimator)
     auto* floor = go->AddComponent<SpecialFloor>();
     floor->m_gateAnimator = gateAnimator;
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* half = MeshPart(go->transform(), side < 0 ? "Left" : "Right", PrimitiveMesh::Box, pal.track,
-                                    {side * 3.05f, -0.5f, 0.0f}, {6.0f, 1.0f, 8.0f});
+        GameObject* half = MeshPart(go->transform(), side < 0 ? "Left" : "Right", PrimitiveMesh::Box,
+                                    pal.track, {side * 3.05f, -0.5f, 0.0f}, {6.0f, 1.0f, 8.0f});
         half->SetLayer(LAYER_GROUND);
         auto* c = half->AddComponent<Engine::BoxCollider>(glm::vec3(6.0f, 1.0f, 8.0f));
         (side < 0 ? floor->m_left : floor->m_right) = c;
@@ -129,11 +132,13 @@ void BuildSpecialGate(Engine::Transform* level) {
     go->transform()->SetLocalPosition({0.0f, 0.0f, 6.0f});
     auto* gate = go->AddComponent<SpecialQuestionAnimGate>();
     GameObject* center = GameObject::Create("Center", go->transform());
-    MeshPart(center->transform(), "Floor", PrimitiveMesh::Box, pal.track, {0.0f, -0.25f, 0.0f}, {10.4f, 0.5f, 4.0f});
+    MeshPart(center->transform(), "Floor", PrimitiveMesh::Box, pal.track, {0.0f, -0.25f, 0.0f},
+             {10.4f, 0.5f, 4.0f});
     gate->m_centerHolder = center->transform();
     auto ctl = std::make_shared<Engine::AnimatorController>("SpecialGate");
     const int l = ctl->AddLayer("Base Layer");
-    for (const char* s : {"IDLE", "OPEN_L", "OPEN_R", "CLOSE_L", "CLOSE_R"}) ctl->AddState(l, s, 0.6f, false);
+    for (const char* s : {"IDLE", "OPEN_L", "OPEN_R", "CLOSE_L", "CLOSE_R"})
+        ctl->AddState(l, s, 0.6f, false);
     gate->m_animator = go->AddComponent<Engine::Animator>(ctl);
     // In front of the walls, below the question card of the screen.
     gate->m_timeText = WorldLabel(go->transform(), "TimeText", {0.0f, 2.3f, -0.6f}, 110.0f);
@@ -153,11 +158,13 @@ LevelMode ModeForLevel(int level) {
 }
 
 Engine::Template LevelTemplate(LevelMode mode) {
-    const char* name = mode == LevelMode::Fly ? "LevelFly"
-                     : mode == LevelMode::Swim ? "LevelSwim"
-                     : mode == LevelMode::Special ? "LevelSpecial" : "LevelNormal";
+    const char* name = mode == LevelMode::Fly       ? "LevelFly"
+                       : mode == LevelMode::Swim    ? "LevelSwim"
+                       : mode == LevelMode::Special ? "LevelSpecial"
+                                                    : "LevelNormal";
     return Engine::Template(name, [mode](GameObject& root) {
-        LevelEntity* level = mode == LevelMode::Special ? root.AddComponent<LevelSpecialEntity>() : root.AddComponent<LevelEntity>();
+        LevelEntity* level = mode == LevelMode::Special ? root.AddComponent<LevelSpecialEntity>()
+                                                        : root.AddComponent<LevelEntity>();
         level->m_mode = mode;
         level->m_bgMat = BackgroundMaterial();
         level->m_carMat = Materials().car;
@@ -183,28 +190,34 @@ Engine::Template Segment(const char* name, int variant, LevelMode mode) {
     return Engine::Template(name, [variant, mode](GameObject& root) {
         const Palette& pal = Materials();
         for (float x : {-40.0f, 40.0f})
-            MeshPart(root.transform(), "Lawn", PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.sand : BackgroundMaterial(),
-                 {x, -0.6f, 75.0f}, {66.0f, 1.0f, 150.0f});
+            MeshPart(root.transform(), "Lawn", PrimitiveMesh::Box,
+                     mode == LevelMode::Swim ? pal.sand : BackgroundMaterial(), {x, -0.6f, 75.0f},
+                     {66.0f, 1.0f, 150.0f});
         for (int i = 0; i < 6; ++i) {
             const float z = 12.0f + 25.0f * static_cast<float>(i);
             const float side = (i + variant) % 2 ? -1.0f : 1.0f;
             const float x = side * (11.0f + static_cast<float>((i * 7 + variant * 3) % 9));
             switch ((i + variant) % 3) {
             case 0:
-                MeshPart(root.transform(), "Trunk", PrimitiveMesh::Cylinder, pal.rock, {x, 1.0f, z}, {0.5f, 2.0f, 0.5f});
-                MeshPart(root.transform(), "Tree", PrimitiveMesh::Sphere, pal.tree, {x, 3.0f, z}, {3.0f, 3.0f, 3.0f});
+                MeshPart(root.transform(), "Trunk", PrimitiveMesh::Cylinder, pal.rock, {x, 1.0f, z},
+                         {0.5f, 2.0f, 0.5f});
+                MeshPart(root.transform(), "Tree", PrimitiveMesh::Sphere, pal.tree, {x, 3.0f, z},
+                         {3.0f, 3.0f, 3.0f});
                 break;
             case 1:
-                MeshPart(root.transform(), "House", PrimitiveMesh::Box, pal.house, {x * 1.3f, 2.0f, z}, {5.0f, 4.0f, 5.0f});
-                MeshPart(root.transform(), "Roof", PrimitiveMesh::Box, pal.roof, {x * 1.3f, 4.6f, z}, {5.6f, 1.2f, 5.6f});
+                MeshPart(root.transform(), "House", PrimitiveMesh::Box, pal.house, {x * 1.3f, 2.0f, z},
+                         {5.0f, 4.0f, 5.0f});
+                MeshPart(root.transform(), "Roof", PrimitiveMesh::Box, pal.roof, {x * 1.3f, 4.6f, z},
+                         {5.6f, 1.2f, 5.6f});
                 break;
             default:
-                MeshPart(root.transform(), "Rock", PrimitiveMesh::Sphere, pal.rock, {x, 0.6f, z}, {2.2f, 1.4f, 2.0f});
+                MeshPart(root.transform(), "Rock", PrimitiveMesh::Sphere, pal.rock, {x, 0.6f, z},
+                         {2.2f, 1.4f, 2.0f});
                 break;
             }
         }
-        MeshPart(root.transform(), "Cloud", PrimitiveMesh::Sphere, pal.cloud, {variant % 2 ? -25.0f : 25.0f, 28.0f, 90.0f},
-             {14.0f, 4.0f, 7.0f});
+        MeshPart(root.transform(), "Cloud", PrimitiveMesh::Sphere, pal.cloud,
+                 {variant % 2 ? -25.0f : 25.0f, 28.0f, 90.0f}, {14.0f, 4.0f, 7.0f});
     });
 }
 } // namespace

@@ -16,8 +16,8 @@ Engine::GameObject* MeshPart(Engine::Transform* parent, const char* name, Engine
     return go;
 }
 
-Engine::RichText* WorldText(Engine::Transform* parent, const char* name, const glm::vec3& pos, const glm::vec2& size,
-                            float fontSize) {
+Engine::RichText* WorldText(Engine::Transform* parent, const char* name, const glm::vec3& pos,
+                            const glm::vec2& size, float fontSize) {
     Engine::GameObject* canvasGo = Engine::GameObject::Create(name, parent);
     canvasGo->transform()->SetLocalPosition(pos);
     canvasGo->transform()->SetLocalScale(glm::vec3(0.01f));
@@ -70,20 +70,21 @@ const Palette& Materials() {
 }
 
 const std::vector<glm::vec4>& RunnerColours() {
-    static const std::vector<glm::vec4> c = {Rgb(255, 99, 71),  Rgb(65, 105, 225), Rgb(50, 205, 50), Rgb(255, 165, 0),
-                                             Rgb(186, 85, 211), Rgb(0, 191, 255),  Rgb(255, 20, 147), Rgb(240, 230, 140)};
+    static const std::vector<glm::vec4> c = {Rgb(255, 99, 71),  Rgb(65, 105, 225), Rgb(50, 205, 50),
+                                             Rgb(255, 165, 0),  Rgb(186, 85, 211), Rgb(0, 191, 255),
+                                             Rgb(255, 20, 147), Rgb(240, 230, 140)};
     return c;
 }
 
 glm::vec4 FlagColour(int country) {
     switch (country) {
-    case 1: return Rgb(0, 85, 164);    // France
-    case 2: return Rgb(188, 0, 45);    // Japan
-    case 3: return Rgb(255, 206, 0);   // Germany
-    case 4: return Rgb(0, 106, 167);   // Sweden
-    case 5: return Rgb(218, 37, 29);   // Vietnam
-    case 6: return Rgb(255, 0, 0);     // Switzerland
-    default: return Rgb(60, 59, 110);  // USA
+    case 1: return Rgb(0, 85, 164);   // France
+    case 2: return Rgb(188, 0, 45);   // Japan
+    case 3: return Rgb(255, 206, 0);  // Germany
+    case 4: return Rgb(0, 106, 167);  // Sweden
+    case 5: return Rgb(218, 37, 29);  // Vietnam
+    case 6: return Rgb(255, 0, 0);    // Switzerland
+    default: return Rgb(60, 59, 110); // USA
     }
 }
 

@@ -23,8 +23,9 @@ constexpr int LAYER_BALL = 9;
 void RegisterLayers();
 
 struct Palette {
-    Engine::MaterialPtr track, ground, sideGround, wall, wallEdge, brick, trap, trapMetal, finish, finishStripe,
-        flagBand, crown, skin, hair, shoe, marker, water, sand, cloud, tree, rock, house, roof, car;
+    Engine::MaterialPtr track, ground, sideGround, wall, wallEdge, brick, trap, trapMetal, finish,
+        finishStripe, flagBand, crown, skin, hair, shoe, marker, water, sand, cloud, tree, rock, house, roof,
+        car;
 };
 // The race materials, made once per process (the level recolours some of them per race).
 const Palette& Materials();
@@ -39,8 +40,8 @@ Engine::GameObject* MeshPart(Engine::Transform* parent, const char* name, Engine
                              Engine::MaterialPtr mat, const glm::vec3& pos, const glm::vec3& size);
 
 // A line of text on a small world-space canvas under `parent` (1 unit is 100 canvas pixels).
-Engine::RichText* WorldText(Engine::Transform* parent, const char* name, const glm::vec3& pos, const glm::vec2& size,
-                            float fontSize);
+Engine::RichText* WorldText(Engine::Transform* parent, const char* name, const glm::vec3& pos,
+                            const glm::vec2& size, float fontSize);
 
 inline glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 

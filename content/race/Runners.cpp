@@ -23,7 +23,6 @@ using Engine::GameObject;
 using Engine::MeshRenderer;
 using Engine::PrimitiveMesh;
 
-
 GameObject* Marker(Engine::Transform* parent, const char* name, const glm::vec3& pos) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(pos);
@@ -89,8 +88,8 @@ GameObject* BuildRunnerBase(GameObject& root, CharacterEntity* runner) {
     auto* label = nameBar->AddComponent<NameLabel>();
     runner->m_nameText = label;
     label->m_label = WorldText(nameBar->transform(), "Canvas", glm::vec3(0.0f), {240.0f, 50.0f}, 34.0f);
-    GameObject* crown = MeshPart(holder->transform(), "Crown", PrimitiveMesh::Cylinder, Materials().crown, {0.0f, 2.0f, 0.0f},
-                             {0.45f, 0.25f, 0.45f});
+    GameObject* crown = MeshPart(holder->transform(), "Crown", PrimitiveMesh::Cylinder, Materials().crown,
+                                 {0.0f, 2.0f, 0.0f}, {0.45f, 0.25f, 0.45f});
     crown->SetActive(false);
     runner->m_kingHat = crown;
     GameObject* kingMarker = Marker(holder->transform(), "KingRankMarker", {0.0f, 2.7f, 0.0f});
@@ -120,17 +119,33 @@ std::shared_ptr<const Engine::AnimatorController> RunnerController(bool runVaria
         bool loop;
     };
     const S states[] = {
-        {"IDLE", 1.6f, true},         {"RUN", 0.66f, true},          {"JUMP", 0.7f, false},
-        {"SLIDE", 0.75f, false},      {"CRASH", 1.1f, false},        {"JUMP_LADING", 0.35f, false},
-        {"SAD", 2.0f, true},          {"FLY", 0.8f, true},           {"CRASH_FLY", 1.1f, false},
-        {"SWIM", 1.0f, true},         {"CRASH_SWIM", 1.1f, false},   {"WALK", 1.0f, true},
-        {"ANGRY", 0.8f, false},       {"CRASH_BOSS", 1.1f, false},   {"ANSWER_LEFT", 1.0f, false},
-        {"ANSWER_RIGHT", 1.0f, false}, {"BASKETBALL_IDLE", 1.6f, true}, {"BASKETBALL_THROW", 1.0f, false},
-        {"BASKETBALL_SAD", 1.4f, false}, {"BASKETBALL_BACKWALK", 1.0f, true},
-        {"DANCE_0", 1.8f, true},      {"DANCE_1", 1.6f, true},       {"DANCE_2", 2.0f, true},
+        {"IDLE", 1.6f, true},
+        {"RUN", 0.66f, true},
+        {"JUMP", 0.7f, false},
+        {"SLIDE", 0.75f, false},
+        {"CRASH", 1.1f, false},
+        {"JUMP_LADING", 0.35f, false},
+        {"SAD", 2.0f, true},
+        {"FLY", 0.8f, true},
+        {"CRASH_FLY", 1.1f, false},
+        {"SWIM", 1.0f, true},
+        {"CRASH_SWIM", 1.1f, false},
+        {"WALK", 1.0f, true},
+        {"ANGRY", 0.8f, false},
+        {"CRASH_BOSS", 1.1f, false},
+        {"ANSWER_LEFT", 1.0f, false},
+        {"ANSWER_RIGHT", 1.0f, false},
+        {"BASKETBALL_IDLE", 1.6f, true},
+        {"BASKETBALL_THROW", 1.0f, false},
+        {"BASKETBALL_SAD", 1.4f, false},
+        {"BASKETBALL_BACKWALK", 1.0f, true},
+        {"DANCE_0", 1.8f, true},
+        {"DANCE_1", 1.6f, true},
+        {"DANCE_2", 2.0f, true},
         {"DANCE_3", 1.4f, true},
     };
-    for (const S& s : states) c->AddState(l, s.name, s.length, s.loop);
+    for (const S& s : states)
+        c->AddState(l, s.name, s.length, s.loop);
     if (runVariants) {
         c->AddState(l, "RUN_1", 0.62f, true, 1.0f, Engine::PoseMotion::Cycle);
         c->AddState(l, "RUN_2", 0.7f, true, 1.0f, Engine::PoseMotion::Cycle);
@@ -152,25 +167,31 @@ GameObject* BuildRunnerModel(Engine::Transform* parent, const std::string& name,
     const float legH = 0.55f;
     GameObject* body = GameObject::Create("Body", rig->transform());
     body->transform()->SetLocalPosition({0.0f, legH + shape.height * 0.5f, 0.0f});
-    auto* bodyMesh = body->AddComponent<Engine::SkinnedMeshRenderer>(PrimitiveMesh::Capsule,
-                                                                     Engine::MakeMaterial(name + "Body", colour));
+    auto* bodyMesh = body->AddComponent<Engine::SkinnedMeshRenderer>(
+        PrimitiveMesh::Capsule, Engine::MakeMaterial(name + "Body", colour));
     bodyMesh->size = {shape.width, shape.height, shape.width * 0.8f};
     bodyMesh->materials.push_back(pal.flagBand);
     skin->m_skinnedMeshRenderer = bodyMesh;
 
     const float headY = legH + shape.height + shape.headSize * 0.45f;
-    MeshPart(rig->transform(), "Head", PrimitiveMesh::Sphere, pal.skin, {0.0f, headY, 0.0f}, glm::vec3(shape.headSize));
+    MeshPart(rig->transform(), "Head", PrimitiveMesh::Sphere, pal.skin, {0.0f, headY, 0.0f},
+             glm::vec3(shape.headSize));
     MeshPart(rig->transform(), "Hair", PrimitiveMesh::Sphere, pal.hair, {0.0f, headY + 0.12f, -0.04f},
-         glm::vec3(shape.headSize * 1.02f, shape.headSize * 0.7f, shape.headSize * 1.02f));
+             glm::vec3(shape.headSize * 1.02f, shape.headSize * 0.7f, shape.headSize * 1.02f));
     const float shoulder = legH + shape.height * 0.85f;
     const float armX = shape.width * 0.5f + 0.1f;
-    GameObject* armL = MeshPart(rig->transform(), "ArmL", PrimitiveMesh::Capsule, pal.skin, {-armX, shoulder, 0.0f}, {0.16f, 0.6f, 0.16f});
-    GameObject* armR = MeshPart(rig->transform(), "ArmR", PrimitiveMesh::Capsule, pal.skin, {armX, shoulder, 0.0f}, {0.16f, 0.6f, 0.16f});
-    MeshPart(rig->transform(), "LegL", PrimitiveMesh::Capsule, pal.shoe, {-0.15f, legH, 0.0f}, {0.2f, legH + 0.05f, 0.2f});
-    MeshPart(rig->transform(), "LegR", PrimitiveMesh::Capsule, pal.shoe, {0.15f, legH, 0.0f}, {0.2f, legH + 0.05f, 0.2f});
+    GameObject* armL = MeshPart(rig->transform(), "ArmL", PrimitiveMesh::Capsule, pal.skin,
+                                {-armX, shoulder, 0.0f}, {0.16f, 0.6f, 0.16f});
+    GameObject* armR = MeshPart(rig->transform(), "ArmR", PrimitiveMesh::Capsule, pal.skin,
+                                {armX, shoulder, 0.0f}, {0.16f, 0.6f, 0.16f});
+    MeshPart(rig->transform(), "LegL", PrimitiveMesh::Capsule, pal.shoe, {-0.15f, legH, 0.0f},
+             {0.2f, legH + 0.05f, 0.2f});
+    MeshPart(rig->transform(), "LegR", PrimitiveMesh::Capsule, pal.shoe, {0.15f, legH, 0.0f},
+             {0.2f, legH + 0.05f, 0.2f});
     skin->m_leftHandMarker = Marker(armL->transform(), "HandL", {0.0f, -0.3f, 0.0f})->transform();
     skin->m_rightHandMarker = Marker(armR->transform(), "HandR", {0.0f, -0.3f, 0.0f})->transform();
-    skin->m_crownMarker = Marker(model->transform(), "CrownMarker", {0.0f, headY + shape.headSize * 0.55f, 0.0f})->transform();
+    skin->m_crownMarker =
+        Marker(model->transform(), "CrownMarker", {0.0f, headY + shape.headSize * 0.55f, 0.0f})->transform();
     skin->m_nameMarker = Marker(model->transform(), "NameMarker", {0.0f, headY + 0.75f, 0.0f})->transform();
     return model;
 }
@@ -205,7 +226,8 @@ GameObject* BuildPlayerRig(Engine::Transform* parent) {
     GameObject* arrow = GameObject::Create("PlayerArrow", holder->transform());
     arrow->transform()->SetLocalPosition({0.0f, 2.9f, 0.0f});
     auto* bob = arrow->AddComponent<PlayerArrow>();
-    GameObject* tip = MeshPart(arrow->transform(), "Arrow", PrimitiveMesh::Sphere, Materials().marker, {0, 0, 0}, glm::vec3(0.3f));
+    GameObject* tip = MeshPart(arrow->transform(), "Arrow", PrimitiveMesh::Sphere, Materials().marker,
+                               {0, 0, 0}, glm::vec3(0.3f));
     bob->m_arrow = tip->transform();
     arrow->SetActive(false);
     player->m_playerArrow = arrow;
@@ -215,7 +237,8 @@ GameObject* BuildPlayerRig(Engine::Transform* parent) {
 }
 
 namespace {
-LevelOppPosMarkers::OppTemplate Opponent(const std::string& name, glm::vec4 colour, BodyShape shape, bool useOnce) {
+LevelOppPosMarkers::OppTemplate Opponent(const std::string& name, glm::vec4 colour, BodyShape shape,
+                                         bool useOnce) {
     LevelOppPosMarkers::OppTemplate t;
     t.useOnce = useOnce;
     t.tmpl = Engine::Template(name, [colour, shape](GameObject& root) {
@@ -224,7 +247,8 @@ LevelOppPosMarkers::OppTemplate Opponent(const std::string& name, glm::vec4 colo
         GameObject* model = BuildRunnerModel(holder->transform(), "Model", colour, shape, true);
         Wear(opp, model->GetComponent<CharacterSkin>());
         auto* skin = model->GetComponent<CharacterSkin>();
-        if (skin->m_nameMarker) holder->transform()->Find("NameBar")->SetLocalPosition(skin->m_nameMarker->localPosition());
+        if (skin->m_nameMarker)
+            holder->transform()->Find("NameBar")->SetLocalPosition(skin->m_nameMarker->localPosition());
         opp->m_colors = RunnerColours();
     });
     return t;
@@ -232,7 +256,8 @@ LevelOppPosMarkers::OppTemplate Opponent(const std::string& name, glm::vec4 colo
 } // namespace
 
 std::vector<LevelOppPosMarkers::OppTemplate> OpponentTemplates() {
-    return {Opponent("Runner", Rgb(255, 99, 71), {}, false), Opponent("Stocky", Rgb(65, 105, 225), {0.78f, 0.95f, 0.56f}, false),
+    return {Opponent("Runner", Rgb(255, 99, 71), {}, false),
+            Opponent("Stocky", Rgb(65, 105, 225), {0.78f, 0.95f, 0.56f}, false),
             Opponent("Lanky", Rgb(50, 205, 50), {0.55f, 1.2f, 0.48f}, false),
             Opponent("Golden", Rgb(255, 200, 40), {0.66f, 1.1f, 0.52f}, true)};
 }

@@ -25,8 +25,8 @@ struct BodyShape {
 
 // A model under `parent`: CharacterSkin, Animator, body (SkinnedMeshRenderer with the colour
 // in slot 0 and the flag band in slot 1), head, limbs named ArmL/ArmR/LegL/LegR, markers.
-Engine::GameObject* BuildRunnerModel(Engine::Transform* parent, const std::string& name, const glm::vec4& colour,
-                                     const BodyShape& shape, bool runVariants);
+Engine::GameObject* BuildRunnerModel(Engine::Transform* parent, const std::string& name,
+                                     const glm::vec4& colour, const BodyShape& shape, bool runVariants);
 
 // The player's runner, with its own skin handler holding one model per catalogue entry.
 Engine::GameObject* BuildPlayerRig(Engine::Transform* parent);

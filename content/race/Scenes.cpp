@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
+#include "progress/SkinHandler.h"
 #include "progress/UserData.h"
 #include "questions/TUTHandler.h"
 #include "qv/QVAudioManager.h"
@@ -19,11 +20,10 @@
 #include "race/LevelColors.h"
 #include "race/LevelLoader.h"
 #include "race/LevelManager.h"
+#include "race/LevelResources.h"
 #include "racers/CameraFollow.h"
 #include "racers/Player.h"
 #include "racers/ResourcesManager.h"
-#include "progress/SkinHandler.h"
-#include "race/LevelResources.h"
 #include "services/GameManager.h"
 #include "ui/QVText.h"
 #include "ui/TextPopup.h"
@@ -96,13 +96,15 @@ void BuildRaceScene() {
     camGo->AddComponent<CurvedWorldShaderHelper>();
 
     GameObject* crown = GameObject::Create("KingHat", root->transform());
-    crown->AddComponent<Engine::MeshRenderer>(Engine::PrimitiveMesh::Cylinder, Materials().crown)->size = {0.5f, 0.3f, 0.5f};
+    crown->AddComponent<Engine::MeshRenderer>(Engine::PrimitiveMesh::Cylinder, Materials().crown)->size = {
+        0.5f, 0.3f, 0.5f};
     lm->m_kingHat = crown->transform();
 
     // The trophy room behind the home page: a small stage with its camera marker.
     GameObject* room = GameObject::Create("LibraryRoom", root->transform());
     room->transform()->SetPosition({0.0f, 0.0f, -30.0f});
-    room->AddComponent<Engine::MeshRenderer>(Engine::PrimitiveMesh::Box, Materials().house)->size = {16.0f, 0.5f, 10.0f};
+    room->AddComponent<Engine::MeshRenderer>(Engine::PrimitiveMesh::Box, Materials().house)->size = {
+        16.0f, 0.5f, 10.0f};
     GameObject* roomCam = GameObject::Create("CamMarker", room->transform());
     roomCam->transform()->SetLocalPosition({0.0f, 4.0f, -8.0f});
     roomCam->transform()->SetLocalEulerAngles({15.0f, 0.0f, 0.0f});
@@ -125,11 +127,14 @@ void BuildRaceScene() {
 
 void RegisterGame() {
     RegisterLayers();
-    Engine::SceneManager::RegisterScene(QVFirstLoader::BOOT_SCENE, [] { GameObject::Create("FirstLoader")->AddComponent<QVFirstLoader>(); });
+    Engine::SceneManager::RegisterScene(
+        QVFirstLoader::BOOT_SCENE, [] { GameObject::Create("FirstLoader")->AddComponent<QVFirstLoader>(); });
     Engine::SceneManager::RegisterScene(LevelLoader::LOADING_SCENE, [] { BuildLoadingScene(); });
     Engine::SceneManager::RegisterScene(LevelLoader::LOAD_LEVEL_SCENE, [] { BuildLevelLoaderScene(false); });
-    Engine::SceneManager::RegisterScene(LevelLoader::LOAD_LEVEL_SPECIAL_SCENE, [] { BuildLevelLoaderScene(true); });
-    for (const char* name : {LevelLoader::INGAME_SCENE, LevelLoader::INGAME_SPECIAL_SCENE, LevelLoader::INGAME_BOSS_SCENE})
+    Engine::SceneManager::RegisterScene(LevelLoader::LOAD_LEVEL_SPECIAL_SCENE,
+                                        [] { BuildLevelLoaderScene(true); });
+    for (const char* name :
+         {LevelLoader::INGAME_SCENE, LevelLoader::INGAME_SPECIAL_SCENE, LevelLoader::INGAME_BOSS_SCENE})
         Engine::SceneManager::RegisterScene(name, [] { BuildRaceScene(); });
 }
 

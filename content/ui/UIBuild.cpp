@@ -13,9 +13,7 @@ using namespace Engine;
 
 namespace UIBuild {
 
-RectTransform* Rect(GameObject* go) {
-    return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
-}
+RectTransform* Rect(GameObject* go) { return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr; }
 
 GameObject* MakeRect(GameObject& parent, std::string name, glm::vec2 pos, glm::vec2 size) {
     GameObject* go = GameObject::Create(std::move(name), parent.transform());

@@ -56,9 +56,7 @@ void BuildRoot(GameObject& root) {
 
 } // namespace
 
-Engine::Template Template() {
-    return Engine::Template(kName, BuildRoot);
-}
+Engine::Template Template() { return Engine::Template(kName, BuildRoot); }
 
 GameObject* Create() {
     theLocalizer::Initialize();

@@ -25,13 +25,9 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
     SetController(std::move(controller));
 }
 
-uint64_t Animator::Now() {
-    return Time::frameCount();
-}
+uint64_t Animator::Now() { return Time::frameCount(); }
 
-std::string Animator::Owner() const {
-    return gameObject() ? gameObject()->name() : std::string("?");
-}
+std::string Animator::Owner() const { return gameObject() ? gameObject()->name() : std::string("?"); }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
@@ -244,9 +240,7 @@ Pose Animator::pose() const {
 
 // ---------------------------------------------------------------- updating
 
-void Animator::Advance(float dt) {
-    AdvanceFrame(dt, kNoFrame);
-}
+void Animator::Advance(float dt) { AdvanceFrame(dt, kNoFrame); }
 
 void Animator::AdvanceFrame(float dt, uint64_t frame) {
     if (!m_controller || !std::isfinite(dt)) return;

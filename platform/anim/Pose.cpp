@@ -28,8 +28,7 @@ Pose EvaluatePose(PoseMotion motion, float phase) {
     Pose pose;
     switch (motion) {
     case PoseMotion::Auto:
-    case PoseMotion::Still:
-        break;
+    case PoseMotion::Still: break;
     case PoseMotion::Breathe:
         pose.leftArm = pose.rightArm = 3.0f * s;
         pose.lift = 0.02f * s;
@@ -74,12 +73,8 @@ Pose EvaluatePose(PoseMotion motion, float phase) {
         pose.leftArm = pose.rightArm = -10.0f;
         pose.lift = -0.05f;
         break;
-    case PoseMotion::RaiseLeft:
-        pose.leftArm = 170.0f * Ease(3.0f * p);
-        break;
-    case PoseMotion::RaiseRight:
-        pose.rightArm = 170.0f * Ease(3.0f * p);
-        break;
+    case PoseMotion::RaiseLeft: pose.leftArm = 170.0f * Ease(3.0f * p); break;
+    case PoseMotion::RaiseRight: pose.rightArm = 170.0f * Ease(3.0f * p); break;
     case PoseMotion::Throw: {
         // Wind up over the head, then release forward and down.
         const float up = Ease(p / 0.35f), release = Ease((p - 0.35f) / 0.3f);

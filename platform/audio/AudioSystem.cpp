@@ -37,8 +37,9 @@ void AudioSystem::BeginFrame() {
     auto snapshot = m_playing;
     for (const auto& r : snapshot)
         if (AudioSource* s = r.Get()) s->Advance(dt);
-    m_playing.erase(std::remove_if(m_playing.begin(), m_playing.end(), [](const Ref<AudioSource>& r) { return !r; }),
-                    m_playing.end());
+    m_playing.erase(
+        std::remove_if(m_playing.begin(), m_playing.end(), [](const Ref<AudioSource>& r) { return !r; }),
+        m_playing.end());
 }
 
 AudioSystem& Audio::System() {

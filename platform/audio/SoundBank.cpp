@@ -48,9 +48,7 @@ AudioClipPtr Make(std::string name, float seconds, float peak, const std::functi
     return clip;
 }
 
-float Tone(float hz, float t) {
-    return std::sin(kTau * hz * t);
-}
+float Tone(float hz, float t) { return std::sin(kTau * hz * t); }
 float Triangle(float hz, float t) {
     const float p = hz * t - std::floor(hz * t);
     return 4.0f * std::fabs(p - 0.5f) - 1.0f;

@@ -119,9 +119,7 @@ void InputSystem::Sample() {
 
 void InputSystem::Apply(const Event& e) {
     switch (e.kind) {
-    case Event::Kind::MouseMove:
-        m_mousePos = e.position;
-        break;
+    case Event::Kind::MouseMove: m_mousePos = e.position; break;
     case Event::Kind::MouseButton:
         if (!Valid(e.code)) break;
         if (e.down && !m_mouse[e.code]) m_mouseDown[e.code] = true;
@@ -139,12 +137,8 @@ void InputSystem::Apply(const Event& e) {
         m_keys[i] = e.down;
         break;
     }
-    case Event::Kind::Text:
-        m_text += e.text;
-        break;
-    case Event::Kind::Touch:
-        ApplyTouch(e);
-        break;
+    case Event::Kind::Text: m_text += e.text; break;
+    case Event::Kind::Touch: ApplyTouch(e); break;
     }
 }
 
@@ -178,9 +172,7 @@ void InputSystem::ApplyTouch(const Event& e) {
 // ---- scripts ----
 
 namespace {
-InputSystem* Feed() {
-    return InputSystem::Current();
-}
+InputSystem* Feed() { return InputSystem::Current(); }
 } // namespace
 
 void InputScript::PointerDown(const glm::vec2& p) {

@@ -16,9 +16,7 @@ namespace Engine {
 using PhysicsShapes::WorldShape;
 
 namespace {
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Centre, unit axes and per-axis scale of a collider's frame in world space.
 struct Frame {
@@ -77,9 +75,7 @@ void Collider::SetCenter(const glm::vec3& c) {
     ShapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    return PhysicsWorld::FindBody(gameObject());
-}
+Rigidbody* Collider::attachedRigidbody() const { return PhysicsWorld::FindBody(gameObject()); }
 
 PhysicsShapes::Aabb Collider::bounds() const {
     WorldShape s;

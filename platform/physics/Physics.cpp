@@ -71,29 +71,19 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
 
 // ---------------------------------------------------------------- contact and hit helpers
 
-Transform* Collision::transform() const {
-    return gameObject ? gameObject->transform() : nullptr;
-}
+Transform* Collision::transform() const { return gameObject ? gameObject->transform() : nullptr; }
 
 const std::string& Collision::tag() const {
     static const std::string untagged = "Untagged";
     return gameObject ? gameObject->tag() : untagged;
 }
 
-bool Collision::CompareTag(std::string_view t) const {
-    return gameObject && gameObject->CompareTag(t);
-}
+bool Collision::CompareTag(std::string_view t) const { return gameObject && gameObject->CompareTag(t); }
 
-int Collision::layer() const {
-    return gameObject ? gameObject->layer() : 0;
-}
+int Collision::layer() const { return gameObject ? gameObject->layer() : 0; }
 
-GameObject* RaycastHit::gameObject() const {
-    return collider ? collider->gameObject() : nullptr;
-}
+GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
-Transform* RaycastHit::transform() const {
-    return collider ? collider->transform() : nullptr;
-}
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
 } // namespace Engine

@@ -23,18 +23,10 @@ constexpr float kMinFeature = 0.01f; // bounds the number of sweep pieces for ne
 constexpr int kMaxPieces = 64;
 constexpr int kPairIterations = 2;
 
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool IsZero(const glm::vec3& v) {
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
-}
-uint64_t PairKey(uint32_t a, uint32_t b) {
-    return (static_cast<uint64_t>(a) << 32) | b;
-}
-bool ValidLayer(int layer) {
-    return layer >= 0 && layer < 32;
-}
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
+bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
 // Velocity change that stops `relative` (this minus other) going into the surface, with bounce
 // above the threshold and Coulomb friction bounded by the normal change.
@@ -123,12 +115,8 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     m_attachDirty = true;
 }
 
-size_t PhysicsWorld::ColliderCount() const {
-    return m_colliders.size() - m_colliderHoles;
-}
-size_t PhysicsWorld::BodyCount() const {
-    return m_bodies.size() - m_bodyHoles;
-}
+size_t PhysicsWorld::ColliderCount() const { return m_colliders.size() - m_colliderHoles; }
+size_t PhysicsWorld::BodyCount() const { return m_bodies.size() - m_bodyHoles; }
 
 void PhysicsWorld::Compact() {
     if (m_colliderHoles) {

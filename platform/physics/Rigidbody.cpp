@@ -10,9 +10,7 @@
 
 namespace Engine {
 namespace {
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -22,9 +20,7 @@ bool Reject(bool ok, const char* what) {
 }
 } // namespace
 
-glm::vec3 Rigidbody::position() const {
-    return transform() ? transform()->position() : glm::vec3(0.0f);
-}
+glm::vec3 Rigidbody::position() const { return transform() ? transform()->position() : glm::vec3(0.0f); }
 
 void Rigidbody::SetPosition(const glm::vec3& p) {
     if (Reject(Finite(p), "position") || !transform()) return;
@@ -67,18 +63,10 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (Reject(Finite(force), "AddForce") || m_isKinematic) return;
     switch (mode) {
-    case ForceMode::Force:
-        m_acceleration += force / m_mass;
-        break;
-    case ForceMode::Acceleration:
-        m_acceleration += force;
-        break;
-    case ForceMode::Impulse:
-        m_velocity += force / m_mass;
-        break;
-    case ForceMode::VelocityChange:
-        m_velocity += force;
-        break;
+    case ForceMode::Force: m_acceleration += force / m_mass; break;
+    case ForceMode::Acceleration: m_acceleration += force; break;
+    case ForceMode::Impulse: m_velocity += force / m_mass; break;
+    case ForceMode::VelocityChange: m_velocity += force; break;
     }
 }
 

@@ -15,9 +15,7 @@ glm::vec3 ToLocal(const glm::mat3& axes, const glm::vec3& v) {
     return {glm::dot(axes[0], v), glm::dot(axes[1], v), glm::dot(axes[2], v)};
 }
 
-glm::vec3 Clamp(const glm::vec3& p, const glm::vec3& half) {
-    return glm::clamp(p, -half, half);
-}
+glm::vec3 Clamp(const glm::vec3& p, const glm::vec3& half) { return glm::clamp(p, -half, half); }
 
 Contact Flip(Contact c) {
     c.normal = -c.normal;

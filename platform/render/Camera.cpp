@@ -18,9 +18,7 @@ void Prune() {
     auto& r = Registry();
     r.erase(std::remove_if(r.begin(), r.end(), [](const Ref<Camera>& c) { return !c; }), r.end());
 }
-float TanHalfFov(float fov) {
-    return std::tan(fov * 0.5f * 0.017453292f);
-}
+float TanHalfFov(float fov) { return std::tan(fov * 0.5f * 0.017453292f); }
 } // namespace
 
 float Camera::aspect() const {
@@ -35,12 +33,8 @@ Rect Camera::pixelRect() const {
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
-int Camera::pixelWidth() const {
-    return static_cast<int>(pixelRect().width);
-}
-int Camera::pixelHeight() const {
-    return static_cast<int>(pixelRect().height);
-}
+int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
+int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height); }
 
 glm::vec3 Camera::ToCameraSpace(const glm::vec3& world) const {
     const Transform* t = transform();

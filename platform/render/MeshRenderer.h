@@ -14,7 +14,9 @@ enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 class MeshRenderer : public Behaviour {
 public:
     MeshRenderer() = default;
-    MeshRenderer(PrimitiveMesh mesh, MaterialPtr material) : mesh(mesh) { materials.push_back(std::move(material)); }
+    MeshRenderer(PrimitiveMesh mesh, MaterialPtr material) : mesh(mesh) {
+        materials.push_back(std::move(material));
+    }
 
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     // Slot 0 is the main surface; further slots tint parts (a runner's flag band).

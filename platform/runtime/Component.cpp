@@ -11,6 +11,8 @@ const std::string& Component::tag() const {
     return m_gameObject ? m_gameObject->tag() : untagged;
 }
 
-bool Component::CompareTag(std::string_view tag) const { return m_gameObject && m_gameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return m_gameObject && m_gameObject->CompareTag(tag);
+}
 
 } // namespace Engine

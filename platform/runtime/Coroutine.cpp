@@ -32,7 +32,7 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::Queue(WaitKind kind, double until,
-                                                                 std::function<bool()> predicate) {
+                                                                std::function<bool()> predicate) {
     if (!state) return WaitAwaiter{nullptr};
     state->wait = kind;
     state->until = until;

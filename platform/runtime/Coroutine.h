@@ -11,9 +11,9 @@
 // the routine, disabling its behaviour or destroying its object ends it.
 #include "platform/runtime/CoroutineCompat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <cstddef>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -23,7 +23,16 @@ namespace Engine {
 
 class Behaviour;
 
-enum class WaitKind : uint8_t { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, FixedUpdate, Until, While };
+enum class WaitKind : uint8_t {
+    None,
+    NextFrame,
+    Seconds,
+    SecondsRealtime,
+    EndOfFrame,
+    FixedUpdate,
+    Until,
+    While
+};
 
 struct WaitForSeconds {
     float seconds;
@@ -39,8 +48,7 @@ struct WaitForFixedUpdate {};
 // pointers, never objects that own something (a shared_ptr, a string).
 class RoutineCondition {
 public:
-    template <class F>
-    explicit RoutineCondition(F f) {
+    template <class F> explicit RoutineCondition(F f) {
         static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
                       "routine conditions capture `this`, references or plain pointers only");
         static_assert(sizeof(F) <= sizeof(m_storage) && alignof(F) <= alignof(std::max_align_t),
@@ -56,13 +64,11 @@ private:
 };
 
 struct WaitUntil {
-    template <class F>
-    explicit WaitUntil(F f) : predicate(f) {}
+    template <class F> explicit WaitUntil(F f) : predicate(f) {}
     RoutineCondition predicate;
 };
 struct WaitWhile {
-    template <class F>
-    explicit WaitWhile(F f) : predicate(f) {}
+    template <class F> explicit WaitWhile(F f) : predicate(f) {}
     RoutineCondition predicate;
 };
 

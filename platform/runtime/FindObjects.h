@@ -7,8 +7,7 @@
 
 namespace Engine {
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     Runtime* rt = Runtime::Current();
     if (!rt) return out;
@@ -19,8 +18,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return out;
 }
 
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
     Runtime* rt = Runtime::Current();
     if (!rt) return nullptr;
     for (const auto& scene : rt->scenes())

@@ -13,8 +13,7 @@ Runtime* RequireRuntime() {
     return rt;
 }
 
-template <class Pred>
-GameObject* FindDepthFirst(GameObject* go, const Pred& pred) {
+template <class Pred> GameObject* FindDepthFirst(GameObject* go, const Pred& pred) {
     if (!go->activeInHierarchy() || go->IsMarkedForDestroy()) return nullptr;
     if (pred(go)) return go;
     for (const auto& child : go->children())
@@ -22,11 +21,11 @@ GameObject* FindDepthFirst(GameObject* go, const Pred& pred) {
     return nullptr;
 }
 
-template <class Fn>
-void ForEachActive(GameObject* go, const Fn& fn) {
+template <class Fn> void ForEachActive(GameObject* go, const Fn& fn) {
     if (!go->activeInHierarchy() || go->IsMarkedForDestroy()) return;
     fn(go);
-    for (const auto& child : go->children()) ForEachActive(child.get(), fn);
+    for (const auto& child : go->children())
+        ForEachActive(child.get(), fn);
 }
 } // namespace
 
@@ -35,7 +34,8 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 GameObject::~GameObject() {
     // Children first, then components in reverse order of addition (the transform last).
     m_children.clear();
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -62,7 +62,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 Scene* GameObject::scene() const {
     const GameObject* go = this;
-    while (go->m_parent) go = go->m_parent;
+    while (go->m_parent)
+        go = go->m_parent;
     return go->m_scene;
 }
 
@@ -102,7 +103,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     // Callbacks may move children around; walk a snapshot (objects die only at the sweep).
     std::vector<GameObject*> kids;
     kids.reserve(m_children.size());
-    for (const auto& c : m_children) kids.push_back(c.get());
+    for (const auto& c : m_children)
+        kids.push_back(c.get());
     for (GameObject* c : kids)
         if (c->m_parent == this) c->UpdateActiveInHierarchy(m_activeInHierarchy);
 }
@@ -122,7 +124,8 @@ GameObject* GameObject::Find(std::string_view name) {
     }
     for (const auto& scene : rt->scenes())
         for (const auto& root : scene->m_roots)
-            if (GameObject* hit = FindDepthFirst(root.get(), [&](GameObject* g) { return g->name() == name; }))
+            if (GameObject* hit =
+                    FindDepthFirst(root.get(), [&](GameObject* g) { return g->name() == name; }))
                 return hit;
     return nullptr;
 }
@@ -132,7 +135,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     if (!rt) return nullptr;
     for (const auto& scene : rt->scenes())
         for (const auto& root : scene->m_roots)
-            if (GameObject* hit = FindDepthFirst(root.get(), [&](GameObject* g) { return g->CompareTag(tag); }))
+            if (GameObject* hit =
+                    FindDepthFirst(root.get(), [&](GameObject* g) { return g->CompareTag(tag); }))
                 return hit;
     return nullptr;
 }

@@ -44,9 +44,15 @@ public:
                                 float smoothTime, float maxSpeed = Infinity, float deltaTime = -1.0f);
 
     static glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistanceDelta);
-    static glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-    static glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * Clamp01(t); }
-    static glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * Clamp01(t); }
+    static glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+        return a + (b - a) * Clamp01(t);
+    }
+    static glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) {
+        return a + (b - a) * Clamp01(t);
+    }
+    static glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) {
+        return a + (b - a) * Clamp01(t);
+    }
 };
 
 } // namespace Engine

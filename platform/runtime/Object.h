@@ -43,8 +43,7 @@ private:
 };
 
 // Weak, version-checked handle. Converts from T* and to base-class handles.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

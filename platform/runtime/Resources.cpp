@@ -41,7 +41,8 @@ bool Resources::DiscoverRoot(const char* argv0) {
     std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
     const std::filesystem::path dir = exe.parent_path();
-    for (const auto& candidate : {dir / "data", dir / ".." / "share" / "quizzaroo" / "data", dir / ".." / ".." / "data"}) {
+    for (const auto& candidate :
+         {dir / "data", dir / ".." / "share" / "quizzaroo" / "data", dir / ".." / ".." / "data"}) {
         if (std::filesystem::is_directory(candidate / "Text", ec)) {
             SetRoot(std::filesystem::weakly_canonical(candidate, ec));
             return true;

@@ -40,7 +40,8 @@ void Runtime::Shutdown() {
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& scene : m_scenes) {
             if (scene->m_persistent != (pass == 1)) continue;
-            while (!scene->m_roots.empty()) DestroyNow(scene->m_roots.back().get());
+            while (!scene->m_roots.empty())
+                DestroyNow(scene->m_roots.back().get());
         }
     }
     m_destroyQueue.clear();
@@ -85,7 +86,8 @@ void Runtime::Tick(float realDelta) {
     RunFixedSteps();
 
     // By index: a callback may add the first subsystem of its kind (physics, animation) mid-loop.
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->BeginFrame();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i]->BeginFrame();
 
     RunPendingStarts();
     const size_t n = m_behaviours.size();
@@ -94,21 +96,24 @@ void Runtime::Tick(float realDelta) {
         if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->Update();
     }
     ResumeRoutines(WaitKind::NextFrame);
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->AfterUpdate();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i]->AfterUpdate();
     const size_t n2 = m_behaviours.size();
     for (size_t i = 0; i < n2; ++i) {
         Behaviour* b = m_behaviours[i];
         if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->LateUpdate();
     }
 
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->Render();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i]->Render();
     ResumeRoutines(WaitKind::EndOfFrame);
 
     SweepDestroyed();
     ProcessSceneRequests(true);
     SweepDestroyed();
     CompactBehaviours();
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->EndFrame();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i]->EndFrame();
 }
 
 void Runtime::RunFixedSteps() {
@@ -127,7 +132,8 @@ void Runtime::RunFixedSteps() {
             Behaviour* b = m_behaviours[i];
             if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->FixedUpdate();
         }
-        for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->FixedStep(static_cast<float>(step));
+        for (size_t i = 0; i < m_subsystems.size(); ++i)
+            m_subsystems[i]->FixedStep(static_cast<float>(step));
         ResumeRoutines(WaitKind::FixedUpdate);
         t.inFixedStep = false;
         ++steps;
@@ -225,7 +231,8 @@ void Runtime::OnDeactivated(GameObject* go) {
     std::vector<Behaviour*> list;
     for (const auto& c : go->components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
-    for (Behaviour* b : list) DisableNow(b);
+    for (Behaviour* b : list)
+        DisableNow(b);
 }
 
 void Runtime::SetBehaviourEnabled(Behaviour* b, bool enabled) {
@@ -288,8 +295,10 @@ void Runtime::MarkDestroy(Object* obj, float delay) {
             GameObject* g = stack.back();
             stack.pop_back();
             g->m_markedForDestroy = true;
-            for (const auto& c : g->m_components) c->m_markedForDestroy = true;
-            for (const auto& child : g->m_children) stack.push_back(child.get());
+            for (const auto& c : g->m_components)
+                c->m_markedForDestroy = true;
+            for (const auto& child : g->m_children)
+                stack.push_back(child.get());
         }
         m_destroyQueue.emplace_back(go);
         return;
@@ -374,15 +383,18 @@ void Runtime::CallDisableDestroy(GameObject* go) {
     std::vector<Behaviour*> list;
     for (const auto& c : go->m_components)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
-    for (Behaviour* b : list) DisableNow(b);
+    for (Behaviour* b : list)
+        DisableNow(b);
     for (Behaviour* b : list)
         if (b->m_awoken) {
             b->OnDestroy();
             b->m_awoken = false;
         }
     std::vector<GameObject*> kids;
-    for (const auto& c : go->m_children) kids.push_back(c.get());
-    for (GameObject* k : kids) CallDisableDestroy(k);
+    for (const auto& c : go->m_children)
+        kids.push_back(c.get());
+    for (GameObject* k : kids)
+        CallDisableDestroy(k);
 }
 
 void Runtime::DestroyNow(GameObject* go) {
@@ -415,8 +427,8 @@ Coroutine Runtime::StartRoutine(Behaviour* owner, Routine routine) {
     if (!routine.Valid()) return {};
     GameObject* go = owner ? owner->gameObject() : nullptr;
     if (!go || !go->activeInHierarchy() || owner->m_markedForDestroy) {
-        Debug::LogWarning("Coroutine couldn't be started because the game object '" + (go ? go->name() : std::string("?")) +
-                          "' is inactive or destroyed");
+        Debug::LogWarning("Coroutine couldn't be started because the game object '" +
+                          (go ? go->name() : std::string("?")) + "' is inactive or destroyed");
         return {};
     }
     auto state = std::make_unique<RoutineState>();
@@ -516,11 +528,14 @@ void Runtime::RegisterScene(std::string name, SceneManager::Builder builder) {
     m_registry[std::move(name)] = std::move(builder);
 }
 
-bool Runtime::IsSceneRegistered(std::string_view name) const { return m_registry.find(name) != m_registry.end(); }
+bool Runtime::IsSceneRegistered(std::string_view name) const {
+    return m_registry.find(name) != m_registry.end();
+}
 
 void Runtime::RequestLoad(std::string_view name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op) {
     if (!IsSceneRegistered(name)) {
-        Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+        Debug::LogError("Scene '" + std::string(name) +
+                        "' couldn't be loaded: no scene of that name is registered");
         return;
     }
     SceneRequest req{std::string(name), mode, std::move(op), false};
@@ -565,7 +580,8 @@ void Runtime::ProcessSceneRequests(bool frameEnd) {
 }
 
 void Runtime::UnloadNow(Scene* scene) {
-    while (!scene->m_roots.empty()) DestroyNow(scene->m_roots.back().get());
+    while (!scene->m_roots.empty())
+        DestroyNow(scene->m_roots.back().get());
     for (auto it = m_scenes.begin(); it != m_scenes.end(); ++it)
         if (it->get() == scene) {
             const bool wasActive = scene == m_activeScene;
@@ -597,7 +613,8 @@ void Runtime::LoadNow(const std::string& name, LoadSceneMode mode) {
         // Every scene but the persistent one goes, objects first.
         for (auto& s : m_scenes)
             if (!s->m_persistent)
-                while (!s->m_roots.empty()) DestroyNow(s->m_roots.back().get());
+                while (!s->m_roots.empty())
+                    DestroyNow(s->m_roots.back().get());
         m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(),
                                       [](const std::unique_ptr<Scene>& s) { return !s->m_persistent; }),
                        m_scenes.end());

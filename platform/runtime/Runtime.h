@@ -54,15 +54,13 @@ public:
     bool quitting = false;
 
     // Subsystems are called in the order added; the runtime owns them.
-    template <class T, class... Args>
-    T* AddSubsystem(Args&&... args) {
+    template <class T, class... Args> T* AddSubsystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = s.get();
         m_subsystems.push_back(std::move(s));
         return raw;
     }
-    template <class T>
-    T* GetSubsystem() const {
+    template <class T> T* GetSubsystem() const {
         for (const auto& s : m_subsystems)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;

@@ -128,7 +128,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (Transform* p = t->parent()) t = p;
+    while (Transform* p = t->parent())
+        t = p;
     return const_cast<Transform*>(t);
 }
 
@@ -233,8 +234,10 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::DetachChildren() {
     std::vector<Transform*> kids;
-    for (const auto& c : gameObject()->children()) kids.push_back(c->transform());
-    for (Transform* t : kids) t->SetParent(nullptr, true);
+    for (const auto& c : gameObject()->children())
+        kids.push_back(c->transform());
+    for (Transform* t : kids)
+        t->SetParent(nullptr, true);
 }
 
 std::vector<std::unique_ptr<GameObject>>* Transform::Owner(GameObject* go) {

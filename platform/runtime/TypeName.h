@@ -6,8 +6,7 @@
 
 namespace Engine {
 
-template <class T>
-std::string TypeName() {
+template <class T> std::string TypeName() {
     std::string_view s = __PRETTY_FUNCTION__; // "... [with T = ns::Foo; ...]"
     const auto start = s.find("T = ");
     if (start == std::string_view::npos) return "Object";

@@ -15,7 +15,9 @@ void Haptics::Play(HapticType type) {
 
 void Haptics::SetEnabled(bool on) { g_enabled = on; }
 bool Haptics::IsEnabled() { return g_enabled; }
-int Haptics::Count(HapticType type) { return type == HapticType::Count ? 0 : g_counts[static_cast<size_t>(type)]; }
+int Haptics::Count(HapticType type) {
+    return type == HapticType::Count ? 0 : g_counts[static_cast<size_t>(type)];
+}
 void Haptics::ResetCounts() { g_counts.fill(0); }
 void Haptics::SetDevice(std::function<void(HapticType)> device) { g_device = std::move(device); }
 

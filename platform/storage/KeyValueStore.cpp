@@ -4,12 +4,9 @@ namespace Engine {
 
 const char* SettingTypeName(SettingType type) {
     switch (type) {
-    case SettingType::Int:
-        return "int";
-    case SettingType::Float:
-        return "float";
-    case SettingType::String:
-        return "string";
+    case SettingType::Int: return "int";
+    case SettingType::Float: return "float";
+    case SettingType::String: return "string";
     }
     return "?";
 }

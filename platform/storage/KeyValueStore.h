@@ -20,9 +20,7 @@ struct SettingEntry {
     bool operator==(const SettingEntry&) const = default;
 };
 
-inline SettingType TypeOf(const SettingValue& value) {
-    return static_cast<SettingType>(value.index());
-}
+inline SettingType TypeOf(const SettingValue& value) { return static_cast<SettingType>(value.index()); }
 const char* SettingTypeName(SettingType type); // "int", "float", "string"
 
 class KeyValueStore {

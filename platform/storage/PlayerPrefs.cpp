@@ -28,34 +28,22 @@ std::unique_ptr<KeyValueStore> PlayerPrefs::SetStore(std::unique_ptr<KeyValueSto
     return previous;
 }
 
-uint64_t PlayerPrefs::Generation() {
-    return g_generation;
-}
+uint64_t PlayerPrefs::Generation() { return g_generation; }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
     return Store().GetInt(key, defaultValue);
 }
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
-    Store().SetInt(key, value);
-}
+void PlayerPrefs::SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Store().GetFloat(key, defaultValue);
 }
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    Store().SetFloat(key, value);
-}
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Store().SetString(key, value);
-}
-bool PlayerPrefs::HasKey(std::string_view key) {
-    return Store().HasKey(key);
-}
-void PlayerPrefs::DeleteKey(std::string_view key) {
-    Store().DeleteKey(key);
-}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 
 void PlayerPrefs::DeleteAll() {
     Store().DeleteAll();

@@ -56,15 +56,9 @@ std::string ExportSettingsJson(const KeyValueStore& store) {
         entry["key"] = e.key;
         entry["type"] = SettingTypeName(TypeOf(e.value));
         switch (TypeOf(e.value)) {
-        case SettingType::Int:
-            entry["value"] = std::get<int32_t>(e.value);
-            break;
-        case SettingType::Float:
-            entry["value"] = FloatToJson(std::get<float>(e.value));
-            break;
-        case SettingType::String:
-            entry["value"] = std::get<std::string>(e.value);
-            break;
+        case SettingType::Int: entry["value"] = std::get<int32_t>(e.value); break;
+        case SettingType::Float: entry["value"] = FloatToJson(std::get<float>(e.value)); break;
+        case SettingType::String: entry["value"] = std::get<std::string>(e.value); break;
         }
         keys.push_back(std::move(entry));
     }

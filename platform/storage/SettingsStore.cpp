@@ -28,9 +28,7 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-std::string_view ToView(const std::string_view key) {
-    return key.data() ? key : std::string_view("");
-}
+std::string_view ToView(const std::string_view key) { return key.data() ? key : std::string_view(""); }
 
 // Resets a shared statement when the call that used it ends.
 class Use {
@@ -55,13 +53,10 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 bool BindValue(sqlite3_stmt* stmt, int index, const SettingValue& value) {
     switch (TypeOf(value)) {
-    case SettingType::Int:
-        return sqlite3_bind_int(stmt, index, std::get<int32_t>(value)) == SQLITE_OK;
+    case SettingType::Int: return sqlite3_bind_int(stmt, index, std::get<int32_t>(value)) == SQLITE_OK;
     case SettingType::Float:
         return sqlite3_bind_double(stmt, index, static_cast<double>(std::get<float>(value))) == SQLITE_OK;
-    case SettingType::String:
-        BindText(stmt, index, std::get<std::string>(value));
-        return true;
+    case SettingType::String: BindText(stmt, index, std::get<std::string>(value)); return true;
     }
     return false;
 }
@@ -84,8 +79,7 @@ std::optional<SettingValue> ReadValue(sqlite3_stmt* stmt, int col) {
         return SettingValue(
             std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -175,9 +169,7 @@ struct Attempt {
     std::string reason;
 };
 
-Outcome Classify(int rc) {
-    return IsDamage(rc) ? Outcome::NotAStore : Outcome::CannotOpen;
-}
+Outcome Classify(int rc) { return IsDamage(rc) ? Outcome::NotAStore : Outcome::CannotOpen; }
 
 enum class Access { Memory, ReadWrite, ReadOnly };
 
@@ -397,18 +389,10 @@ SettingsStore::ReadOnlyOpen SettingsStore::OpenReadOnly(const std::filesystem::p
     return result;
 }
 
-bool SettingsStore::IsPersistent() const {
-    return !m_impl->path.empty();
-}
-const std::filesystem::path& SettingsStore::Path() const {
-    return m_impl->path;
-}
-const std::filesystem::path& SettingsStore::MovedAsidePath() const {
-    return m_impl->movedAside;
-}
-bool SettingsStore::IsReadOnly() const {
-    return m_impl->readOnly;
-}
+bool SettingsStore::IsPersistent() const { return !m_impl->path.empty(); }
+const std::filesystem::path& SettingsStore::Path() const { return m_impl->path; }
+const std::filesystem::path& SettingsStore::MovedAsidePath() const { return m_impl->movedAside; }
+bool SettingsStore::IsReadOnly() const { return m_impl->readOnly; }
 
 namespace {
 bool RefuseWrite(const SettingsStore::Impl& impl) {

@@ -19,14 +19,10 @@ void Selectable::OnPointerDown(PointerEventData&) {
     Select();
 }
 
-void Selectable::OnPointerUp(PointerEventData&) {
-    m_pressed = false;
-}
+void Selectable::OnPointerUp(PointerEventData&) { m_pressed = false; }
 
 // The event system keeps a hidden element selected until the next press elsewhere.
-void Selectable::OnDisable() {
-    m_pressed = false;
-}
+void Selectable::OnDisable() { m_pressed = false; }
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

@@ -41,9 +41,7 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
-}
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 int Canvas::renderOrder() const {
     std::vector<const Canvas*> roots;
@@ -144,9 +142,7 @@ void Canvas::UpdateRootLayout() {
     rt->SetLocalScale(glm::vec3(k, k, k));
 }
 
-const std::vector<Canvas*>& Canvas::AllCanvases() {
-    return Registry();
-}
+const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 
 void Canvas::OnEnable() {
     UI::System();
@@ -179,12 +175,9 @@ float CanvasScaler::ComputeScaleFactor(const glm::vec2& screen) const {
     const float rw = screen.x / referenceResolution.x;
     const float rh = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand:
-        return std::min(rw, rh);
-    case ScreenMatchMode::Shrink:
-        return std::max(rw, rh);
-    case ScreenMatchMode::MatchWidthOrHeight:
-        break;
+    case ScreenMatchMode::Expand: return std::min(rw, rh);
+    case ScreenMatchMode::Shrink: return std::max(rw, rh);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
     }
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(std::log2(rw) * (1.0f - m) + std::log2(rh) * m);

@@ -51,9 +51,7 @@ void BaseRaycaster::OnEnable() {
     Raycasters().push_back(this);
 }
 
-void BaseRaycaster::OnDisable() {
-    Remove(Raycasters(), this);
-}
+void BaseRaycaster::OnDisable() { Remove(Raycasters(), this); }
 
 std::vector<BaseRaycaster*> BaseRaycaster::Registered() {
     std::vector<BaseRaycaster*> out;
@@ -76,9 +74,7 @@ void EventSystem::OnEnable() {
     Systems().push_back(this);
 }
 
-void EventSystem::OnDisable() {
-    Remove(Systems(), this);
-}
+void EventSystem::OnDisable() { Remove(Systems(), this); }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     // A handler that selects while a selection change is being announced is ignored.

@@ -67,13 +67,9 @@ std::shared_ptr<const Font> Font::Load(std::string_view relativePath) {
     return font;
 }
 
-std::shared_ptr<const Font> Font::Default() {
-    return Load("Fonts/DejaVuSans.ttf");
-}
+std::shared_ptr<const Font> Font::Default() { return Load("Fonts/DejaVuSans.ttf"); }
 
-std::shared_ptr<const Font> Font::DefaultBold() {
-    return Load("Fonts/DejaVuSans-Bold.ttf");
-}
+std::shared_ptr<const Font> Font::DefaultBold() { return Load("Fonts/DejaVuSans-Bold.ttf"); }
 
 float Font::Advance(uint32_t cp, float size) const {
     if (cp < 256) return m_asciiAdvance[cp] * size;

@@ -7,22 +7,16 @@
 
 namespace Engine {
 
-Canvas* Graphic::canvas() const {
-    return m_canvas;
-}
+Canvas* Graphic::canvas() const { return m_canvas; }
 
-RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
-}
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 int Graphic::depth() const {
     if (m_canvas) m_canvas->RefreshGraphics();
     return m_depth;
 }
 
-float Graphic::inheritedAlpha() const {
-    return color.w * CanvasGroup::GroupAlpha(gameObject());
-}
+float Graphic::inheritedAlpha() const { return color.w * CanvasGroup::GroupAlpha(gameObject()); }
 
 bool Graphic::Raycast(const glm::vec2&, const Camera*) const {
     return isActiveAndEnabled() && CanvasGroup::AllowsRaycasts(gameObject());
@@ -41,9 +35,7 @@ void Graphic::AttachToCanvas() {
     if (m_canvas) m_canvas->Adopt(this);
 }
 
-void Graphic::OnEnable() {
-    AttachToCanvas();
-}
+void Graphic::OnEnable() { AttachToCanvas(); }
 
 void Graphic::OnDisable() {
     if (m_canvas) m_canvas->Forget(this);

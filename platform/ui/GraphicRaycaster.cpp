@@ -19,13 +19,9 @@ Camera* CanvasEventCamera(const Canvas* canvas) {
     return canvas->worldCamera ? canvas->worldCamera.Get() : Camera::main();
 }
 
-Canvas* GraphicRaycaster::canvas() const {
-    return GetComponent<Canvas>();
-}
+Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
 
-Camera* GraphicRaycaster::eventCamera() const {
-    return CanvasEventCamera(canvas());
-}
+Camera* GraphicRaycaster::eventCamera() const { return CanvasEventCamera(canvas()); }
 
 int GraphicRaycaster::sortOrderPriority() const {
     const Canvas* c = canvas();

@@ -21,12 +21,8 @@ void PopCodepoint(std::string& s) {
 }
 } // namespace
 
-void InputField::SetText(std::string text) {
-    Apply(std::move(text), true);
-}
-void InputField::SetTextWithoutNotify(std::string text) {
-    Apply(std::move(text), false);
-}
+void InputField::SetText(std::string text) { Apply(std::move(text), true); }
+void InputField::SetTextWithoutNotify(std::string text) { Apply(std::move(text), false); }
 
 void InputField::Apply(std::string text, bool notify) {
     // Single line: line breaks become spaces.

@@ -86,9 +86,7 @@ float TextBase::preferredWidth() const {
     return LayoutText(runs(), s).width;
 }
 
-float TextBase::preferredHeight() const {
-    return layout().height;
-}
+float TextBase::preferredHeight() const { return layout().height; }
 
 glm::vec2 TextBase::AlignmentOffset() const {
     const RectTransform* rt = rectTransform();

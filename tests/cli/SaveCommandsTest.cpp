@@ -51,9 +51,7 @@ protected:
     std::ostringstream m_out, m_err;
 };
 
-void Write(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file) << text;
-}
+void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 } // namespace
 

@@ -55,9 +55,7 @@ struct Frames : testing::Test {
     }
 };
 
-glm::vec3 Translation(const Desktop::MeshInstance& i) {
-    return {i.row0.w, i.row1.w, i.row2.w};
-}
+glm::vec3 Translation(const Desktop::MeshInstance& i) { return {i.row0.w, i.row1.w, i.row2.w}; }
 glm::vec3 Apply(const Desktop::MeshInstance& i, glm::vec3 p) {
     const glm::vec4 q(p, 1.0f);
     return {glm::dot(i.row0, q), glm::dot(i.row1, q), glm::dot(i.row2, q)};

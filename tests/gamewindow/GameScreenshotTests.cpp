@@ -7,10 +7,10 @@
 #include "tests/TempDir.h"
 
 #include <cstdlib>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <glm/vec3.hpp>
 
 namespace {
 
@@ -101,10 +101,12 @@ TEST(GameWindow, ALaterLevelIsDrawnTheSameEachRun) {
     QZ_TAKE_SHOT(args, 30, b);
     ASSERT_EQ(a.rgb.size(), b.rgb.size());
     size_t differ = 0;
-    for (size_t i = 0; i < a.rgb.size(); ++i) differ += a.rgb[i] != b.rgb[i];
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        differ += a.rgb[i] != b.rgb[i];
     EXPECT_LT(differ, a.rgb.size() / 200) << "fixed-step runs draw the same frame";
     int lit = 0;
-    for (size_t i = 0; i < a.rgb.size(); i += 3) lit += a.rgb[i] + a.rgb[i + 1] + a.rgb[i + 2] > 60;
+    for (size_t i = 0; i < a.rgb.size(); i += 3)
+        lit += a.rgb[i] + a.rgb[i + 1] + a.rgb[i + 2] > 60;
     EXPECT_GT(lit, static_cast<int>(a.rgb.size() / 3 * 9 / 10)) << "the frame is drawn, not black";
 }
 

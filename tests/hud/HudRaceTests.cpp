@@ -15,8 +15,8 @@
 #include "ui/QVText.h"
 #include "ui/UIHud.h"
 
-#include <algorithm>
 #include "tests/RunUntil.h"
+#include <algorithm>
 
 #include <functional>
 #include <glm/geometric.hpp>
@@ -46,7 +46,9 @@ protected:
         ASSERT_TRUE(Lm()->GetLevel()->IsNormalRun());
     }
 
-    bool RunUntil(const std::function<bool()>& done, float seconds) { return ::RunUntil(rt, done, seconds, kStep); }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        return ::RunUntil(rt, done, seconds, kStep);
+    }
     LevelManager* Lm() const { return LevelManager::I.Get(); }
     UIHud* Hud() const { return Lm()->m_hudUI.Get(); }
 

@@ -13,18 +13,12 @@ namespace {
 
 const char* Name(LevelMode m) {
     switch (m) {
-    case LevelMode::Normal:
-        return "Normal";
-    case LevelMode::Fly:
-        return "Fly";
-    case LevelMode::Swim:
-        return "Swim";
-    case LevelMode::Special:
-        return "Special";
-    case LevelMode::Boss:
-        return "Boss";
-    case LevelMode::Basketball:
-        return "Basketball";
+    case LevelMode::Normal: return "Normal";
+    case LevelMode::Fly: return "Fly";
+    case LevelMode::Swim: return "Swim";
+    case LevelMode::Special: return "Special";
+    case LevelMode::Boss: return "Boss";
+    case LevelMode::Basketball: return "Basketball";
     }
     return "?";
 }
@@ -165,7 +159,8 @@ TEST_F(HudTest, HidingTheQuestionSlidesThePanelOutBeforeItGoes) {
     q->HideQuestion();
     Frames(10);
     ASSERT_TRUE(panel->activeSelf()) << "still on its way out";
-    EXPECT_GT(glm::distance(panel->transform()->localPosition(), home), 10.0f) << "moving away from its place";
+    EXPECT_GT(glm::distance(panel->transform()->localPosition(), home), 10.0f)
+        << "moving away from its place";
     Frames(180);
     EXPECT_FALSE(panel->activeSelf()) << "gone once out";
     q->ShowQuestion();

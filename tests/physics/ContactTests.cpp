@@ -344,15 +344,9 @@ TEST_P(RemovedInCallback, LaterListenersAreSkippedAndNothingDangles) {
     Log(ball).onEnter = [&first, how, ball](const Collision&) {
         ++first;
         switch (how) {
-        case Removal::Destroy:
-            Object::Destroy(ball);
-            break;
-        case Removal::Deactivate:
-            ball->SetActive(false);
-            break;
-        case Removal::DisableCollider:
-            ball->GetComponent<Collider>()->SetEnabled(false);
-            break;
+        case Removal::Destroy: Object::Destroy(ball); break;
+        case Removal::Deactivate: ball->SetActive(false); break;
+        case Removal::DisableCollider: ball->GetComponent<Collider>()->SetEnabled(false); break;
         }
     };
     ball->AddComponent<EnterCounter>()->count = &second;

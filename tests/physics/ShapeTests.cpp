@@ -12,12 +12,8 @@ namespace {
 WorldShape Box(const glm::vec3& c, const glm::vec3& half, const glm::quat& q = glm::quat(1, 0, 0, 0)) {
     return MakeBox(c, glm::mat3_cast(q), half);
 }
-WorldShape Sphere(const glm::vec3& c, float r) {
-    return MakeCapsule(c, r, 0.0f);
-}
-glm::quat About(const glm::vec3& axis, float degrees) {
-    return glm::angleAxis(glm::radians(degrees), axis);
-}
+WorldShape Sphere(const glm::vec3& c, float r) { return MakeCapsule(c, r, 0.0f); }
+glm::quat About(const glm::vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
 
 const glm::vec3 kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 const float kS = std::sqrt(0.5f);

@@ -5,23 +5,24 @@
 namespace {
 std::vector<std::string> Rules(const BankReport& r) {
     std::vector<std::string> out;
-    for (const BankProblem& p : r.problems) out.push_back(p.rule + "@" + std::to_string(p.line));
+    for (const BankProblem& p : r.problems)
+        out.push_back(p.rule + "@" + std::to_string(p.line));
     return out;
 }
 } // namespace
 
 TEST(BankCheck, EachRuleIsReportedWithItsLine) {
-    const std::string text = "Bank\n"                                                         // 1
-                             "{\n"                                                            // 2
-                             "// topic: science\n"                                            // 3
+    const std::string text = "Bank\n"                                                          // 1
+                             "{\n"                                                             // 2
+                             "// topic: science\n"                                             // 3
                              "\"What gas do plants take in?\" \"Carbon dioxide\" \"Helium\"\n" // 4 fine
-                             "\"Too short\" \"only one\"\n"                                   // 5 skipped
-                             "\"Same?\" \"Yes\" \" yes \"\n"                                   // 6 same answers
-                             "\"Pick one\" \"All of the above\" \"Red\"\n"                    // 7 position
-                             "\"Who is the current president of Mars?\" \"Nobody\" \"Bob\"\n"  // 8 dated
-                             "\"Name it\" \"A very very very long answer\" \"B\"\n"            // 9 length
-                             "\"What gas do plants take in?\" \"CO2\" \"O2\"\n"                // 10 duplicate
-                             "\"Pic?\" \"a\" \"b\" \"nosuchpic\"\n"                            // 11 picture
+                             "\"Too short\" \"only one\"\n"                                    // 5 skipped
+                             "\"Same?\" \"Yes\" \" yes \"\n"               // 6 same answers
+                             "\"Pick one\" \"All of the above\" \"Red\"\n" // 7 position
+                             "\"Who is the current president of Mars?\" \"Nobody\" \"Bob\"\n" // 8 dated
+                             "\"Name it\" \"A very very very long answer\" \"B\"\n"           // 9 length
+                             "\"What gas do plants take in?\" \"CO2\" \"O2\"\n"               // 10 duplicate
+                             "\"Pic?\" \"a\" \"b\" \"nosuchpic\"\n"                           // 11 picture
                              "}\n";
     TriviaBankCheck checker;
     BankReport r = checker.Check("bank.txt", text);
@@ -29,8 +30,8 @@ TEST(BankCheck, EachRuleIsReportedWithItsLine) {
     EXPECT_EQ(r.questions, 7);
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.skipped[0].first, 5);
-    EXPECT_EQ(Rules(r), (std::vector<std::string>{"skipped@5", "same-answers@6", "position@7", "dated@8", "length@9",
-                                                  "duplicate@10", "picture@11"}));
+    EXPECT_EQ(Rules(r), (std::vector<std::string>{"skipped@5", "same-answers@6", "position@7", "dated@8",
+                                                  "length@9", "duplicate@10", "picture@11"}));
     EXPECT_EQ(r.topics.at("science"), 7);
     EXPECT_FALSE(r.Ok());
 }

@@ -86,7 +86,8 @@ TEST(TriviaSelection, GroupSplitsFollowTheWeights) {
         {1.0f, 10, {0, 6, 3, 1}},
         {0.5f, 4, {2, 1, 0, 1}}, // weights 10, 5, 3, 3 of 21
     };
-    for (const Case& c : cases) EXPECT_EQ(TheTriviaHandler::GetQuesNumber(c.total, c.diff), c.expected) << c.diff;
+    for (const Case& c : cases)
+        EXPECT_EQ(TheTriviaHandler::GetQuesNumber(c.total, c.diff), c.expected) << c.diff;
     const GroupWeights w0 = GroupWeights::For(0.0f), w1 = GroupWeights::For(1.0f);
     EXPECT_EQ((std::array{w0.medium, w0.hard, w0.fun, w0.easy, w0.Total()}), (std::array{0, 0, 3, 4, 7}));
     EXPECT_EQ((std::array{w1.medium, w1.hard, w1.fun, w1.easy, w1.Total()}), (std::array{20, 10, 2, 1, 33}));
@@ -116,7 +117,8 @@ TEST(TriviaSelection, SingleDrawsWrapEasyAndSendUsedUpGroupsToEasy) {
     UserData::SetFunStartIndex(10);
     UserData::SetMediumStartIndex(10);
     UserData::SetHardStartIndex(10);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(f.bank->GetTrivia(1.0f, i)->m_question[0], 'E') << "used-up groups fall to easy";
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(f.bank->GetTrivia(1.0f, i)->m_question[0], 'E') << "used-up groups fall to easy";
 }
 
 TEST(TriviaSelection, EmptyGroupsFallBackAndAnEmptyBankAnswersNull) {
@@ -222,7 +224,8 @@ TEST(ShippedBanks, LoadWithEnoughQuestionsAndBreakNoRule) {
         BankReport report = checker.Check(b.file, *text);
         checker.CheckShipped(report, static_cast<int>(b.minimum));
         EXPECT_EQ(report.questions, static_cast<int>(list.size()));
-        for (const BankProblem& p : report.problems) ADD_FAILURE() << b.file << ":" << p.line << " " << p.rule << ": " << p.message;
+        for (const BankProblem& p : report.problems)
+            ADD_FAILURE() << b.file << ":" << p.line << " " << p.rule << ": " << p.message;
     }
     EXPECT_GE(total, 1300u);
 }
@@ -255,7 +258,8 @@ TEST(ShippedBanks, AThousandQuestionsInGameOrderRepeatNothingBeforeTheirGroupIsU
                 ASSERT_NE(group, nullptr);
                 auto& used = seen[group];
                 if (used.size() == group->size()) used.clear(); // the group starts over
-                EXPECT_TRUE(used.insert(t).second) << "repeated early: " << t->m_question << " (level " << level << ")";
+                EXPECT_TRUE(used.insert(t).second)
+                    << "repeated early: " << t->m_question << " (level " << level << ")";
                 ++asked;
             }
             QuestionDealer::OnRoundWon(counts);

@@ -111,7 +111,8 @@ TEST(Singleton, FindsOrCreatesThenAnswersNullAfterDestruction) {
     Object::Destroy(s->gameObject());
     rt.Tick(0.016f);
     EXPECT_EQ(Service::Instance(), nullptr);
-    EXPECT_TRUE(cap.Contains("[Singleton] Instance 'Service' already destroyed on application quit. Won't create again - returning null."));
+    EXPECT_TRUE(cap.Contains("[Singleton] Instance 'Service' already destroyed on application quit. Won't "
+                             "create again - returning null."));
 }
 
 TEST(Singleton, UsesTheOneInTheSceneAndComplainsAboutTwo) {
@@ -150,7 +151,8 @@ struct AudioFixture {
 TEST(QVAudioManager, ChannelsGoRoundRobinAndTheEleventhReusesTheFirst) {
     AudioFixture f;
     ASSERT_EQ(f.mgr->m_audioSources.size(), 10u);
-    for (int i = 0; i < 11; ++i) QVAudioManager::Play("click");
+    for (int i = 0; i < 11; ++i)
+        QVAudioManager::Play("click");
     EXPECT_EQ(f.mgr->m_audioSourceIndex, 1);
     EXPECT_TRUE(f.mgr->m_audioSources[9]->isPlaying());
     EXPECT_EQ(f.mgr->sounds[0].source.Get(), f.mgr->m_audioSources[0].Get());
@@ -181,7 +183,8 @@ TEST(QVAudioManager, SoundSwitchNamesLoopsAndTracking) {
     QVAudioManager::PlayAndSave("Click");
     QVAudioManager::PlayAndSave("Click");
     EXPECT_EQ(f.mgr->m_playingAudios.size(), 1u);
-    for (int i = 0; i < 12; ++i) f.rt.Tick(0.016f); // the 0.1 s clip ends
+    for (int i = 0; i < 12; ++i)
+        f.rt.Tick(0.016f); // the 0.1 s clip ends
     EXPECT_TRUE(f.mgr->m_playingAudios.empty());
 }
 
@@ -207,7 +210,8 @@ TEST(QVHelper, AnglesAndLinks) {
     EXPECT_FLOAT_EQ(QVHelper::GetNormalAngle(-190), 170);
     EXPECT_FLOAT_EQ(QVHelper::GetNormalAngle(190), -170);
     EXPECT_EQ(QVHelper::GetNegativeAngle(glm::vec3(-370, 540, 90)), glm::vec3(-10, 180, 90));
-    EXPECT_NEAR(QVHelper::GetAngle({1, 0, 0}, {0, 1, 0}), -90.0f, 1e-3f) << "rotating up by -90 about z gives +x";
+    EXPECT_NEAR(QVHelper::GetAngle({1, 0, 0}, {0, 1, 0}), -90.0f, 1e-3f)
+        << "rotating up by -90 about z gives +x";
     EXPECT_NEAR(QVHelper::GetAngle({-1, 0, 0}, {0, 1, 0}), 90.0f, 1e-3f);
     EXPECT_NEAR(QVHelper::GetAngle({0, 0, 0}, {0, 3, 0}, {0, 1, 0}), 0.0f, 1e-3f);
     EXPECT_FALSE(QVHelper::RateUs(false));
@@ -228,7 +232,8 @@ TEST(QVHelper, FindChildRecursiveChecksEachChildBeforeItsSubtree) {
     (void)b;
     Counter* found = QVHelper::FindChildRecursive<Counter>(root, "Target");
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->gameObject()->transform()->parent()->gameObject(), a) << "A's subtree comes before later siblings";
+    EXPECT_EQ(found->gameObject()->transform()->parent()->gameObject(), a)
+        << "A's subtree comes before later siblings";
     EXPECT_NE(found, onC);
     EXPECT_EQ(QVHelper::FindChildRecursive<Counter>(root, "Nobody"), nullptr);
 }
@@ -239,7 +244,8 @@ TEST(QVPlatform, KeepsObjectOnlyForItsPlatform) {
         {QVPlatform::OS::Invalid, true}, {QVPlatform::OS::Android, true}, {QVPlatform::OS::iOS, false}};
     for (auto [os, active] : cases) {
         const QVPlatform::OS kind = os;
-        GameObject* go = Instantiate(Template("P", [kind](GameObject& g) { g.AddComponent<QVPlatform>()->m_osType = kind; }));
+        GameObject* go = Instantiate(
+            Template("P", [kind](GameObject& g) { g.AddComponent<QVPlatform>()->m_osType = kind; }));
         EXPECT_EQ(go->activeSelf(), active);
     }
 }

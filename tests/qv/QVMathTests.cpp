@@ -53,8 +53,10 @@ TEST(QVMath, SegmentIntersection) {
     glm::vec3 hit;
     EXPECT_TRUE(Math::LineSegmentsIntersection({0, 0, 5}, {2, 2, 5}, {0, 2, 0}, {2, 0, 0}, hit));
     EXPECT_EQ(hit, glm::vec3(1, 1, 0));
-    EXPECT_TRUE(Math::LineSegmentsIntersection({0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, 3, 0}, hit)) << "touching";
-    EXPECT_FALSE(Math::LineSegmentsIntersection({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, hit)) << "parallel";
+    EXPECT_TRUE(Math::LineSegmentsIntersection({0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, 3, 0}, hit))
+        << "touching";
+    EXPECT_FALSE(Math::LineSegmentsIntersection({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, hit))
+        << "parallel";
     EXPECT_EQ(hit, glm::vec3(0.0f));
     EXPECT_FALSE(Math::LineSegmentsIntersection({0, 0, 0}, {1, 1, 0}, {3, 0, 0}, {2, 1, 0}, hit)) << "apart";
 }
@@ -62,12 +64,13 @@ TEST(QVMath, SegmentIntersection) {
 TEST(QVTween, EasingsHitTheirEndsAndLinearIsLinear) {
     using namespace QV::Tween;
     using Fn = float (*)(float, float, float, float);
-    const Fn fns[] = {Back::EaseIn,    Back::EaseOut,    Back::EaseInOut,  Bounce::EaseIn,  Bounce::EaseOut,
-                      Bounce::EaseInOut, Circ::EaseIn,   Circ::EaseOut,    Circ::EaseInOut, Cubic::EaseIn,
-                      Cubic::EaseOut,  Cubic::EaseInOut, Elastic::EaseIn,  Elastic::EaseOut, Elastic::EaseInOut,
-                      Expo::EaseIn,    Expo::EaseOut,    Expo::EaseInOut,  Quad::EaseIn,    Quad::EaseOut,
-                      Quad::EaseInOut, Quart::EaseIn,    Quart::EaseOut,   Quart::EaseInOut, Quint::EaseIn,
-                      Quint::EaseOut,  Quint::EaseInOut, Sine::EaseIn,     Sine::EaseOut,   Sine::EaseInOut};
+    const Fn fns[] = {
+        Back::EaseIn,      Back::EaseOut,    Back::EaseInOut, Bounce::EaseIn,   Bounce::EaseOut,
+        Bounce::EaseInOut, Circ::EaseIn,     Circ::EaseOut,   Circ::EaseInOut,  Cubic::EaseIn,
+        Cubic::EaseOut,    Cubic::EaseInOut, Elastic::EaseIn, Elastic::EaseOut, Elastic::EaseInOut,
+        Expo::EaseIn,      Expo::EaseOut,    Expo::EaseInOut, Quad::EaseIn,     Quad::EaseOut,
+        Quad::EaseInOut,   Quart::EaseIn,    Quart::EaseOut,  Quart::EaseInOut, Quint::EaseIn,
+        Quint::EaseOut,    Quint::EaseInOut, Sine::EaseIn,    Sine::EaseOut,    Sine::EaseInOut};
     for (Fn f : fns) {
         EXPECT_NEAR(f(0, 2, 10, 4), 2.0f, 0.02f);
         EXPECT_NEAR(f(4, 2, 10, 4), 12.0f, 0.02f);

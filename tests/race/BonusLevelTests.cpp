@@ -15,25 +15,31 @@ TEST_F(RaceFixture, BonusLevelCountsDownOpensTheWrongHalfAndPaysEachSurvivedQues
 
     QuestionGate* previous = nullptr;
     for (int question = 0; question < 2; ++question) {
-        ASSERT_TRUE(RunUntil([&] {
-            return gate->m_started && P()->m_isReady && P()->GetCurrQuestion() && P()->GetCurrQuestion() != previous;
-        }, 10.0f));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return gate->m_started && P()->m_isReady && P()->GetCurrQuestion() &&
+                       P()->GetCurrQuestion() != previous;
+            },
+            10.0f));
         QuestionGate* q = P()->GetCurrQuestion();
         previous = q;
         ASSERT_EQ(gate->GetCurrGate(), q);
         if (question == 0) {
             Frames(30);
-            EXPECT_EQ(SpecialQuestionAnimGate::CountdownText(gate->m_timer), "05:00") << "still until the first answer";
+            EXPECT_EQ(SpecialQuestionAnimGate::CountdownText(gate->m_timer), "05:00")
+                << "still until the first answer";
         }
         Swipe(q->IsLeftCorrect());
         if (question == 0) {
             EXPECT_NEAR(gate->m_timer, 2.0f, 0.1f) << "the first answer leaves three seconds";
         }
         ASSERT_TRUE(RunUntil([&] { return gate->m_isTimeOut; }, 6.0f));
-        ASSERT_TRUE(RunUntil([&] {
-            const auto info = gate->m_animator->GetCurrentAnimatorStateInfo(0);
-            return info.IsName("OPEN_L") || info.IsName("OPEN_R");
-        }, 3.0f));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const auto info = gate->m_animator->GetCurrentAnimatorStateInfo(0);
+                return info.IsName("OPEN_L") || info.IsName("OPEN_R");
+            },
+            3.0f));
         const auto info = gate->m_animator->GetCurrentAnimatorStateInfo(0);
         EXPECT_TRUE(info.IsName(q->IsLeftCorrect() ? "OPEN_R" : "OPEN_L")) << "the wrong half opens";
         ASSERT_TRUE(RunUntil([&] { return UserData::GetCoins() == coins + 25 * (question + 1); }, 2.0f))

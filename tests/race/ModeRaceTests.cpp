@@ -39,15 +39,11 @@ const ModeCase kModes[] = {
     {"NormalFirstRace", 12, 1, LevelMode::Normal, 2, "RUN", true},
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class ModeRace : public RaceFixture, public testing::WithParamInterface<ModeCase> {};
 
-std::string CaseName(const testing::TestParamInfo<ModeCase>& info) {
-    return info.param.name;
-}
+std::string CaseName(const testing::TestParamInfo<ModeCase>& info) { return info.param.name; }
 
 } // namespace
 

@@ -44,9 +44,12 @@ public: // scenario helpers call in too
     }
 
     // Frames until `done` holds or `seconds` of game time pass.
-    bool RunUntil(const std::function<bool()>& done, float seconds) { return ::RunUntil(rt, done, seconds, kStep); }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        return ::RunUntil(rt, done, seconds, kStep);
+    }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Tick(kStep);
+        for (int i = 0; i < n; ++i)
+            rt.Tick(kStep);
     }
 
     LevelManager* Lm() const { return LevelManager::I.Get(); }
@@ -61,7 +64,8 @@ public: // scenario helpers call in too
     // A touch that drags a quarter of the screen to one side and lets go.
     void Swipe(bool left) {
         auto* in = Engine::InputSystem::Current();
-        const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+        const float w = static_cast<float>(Engine::Screen::width()),
+                    h = static_cast<float>(Engine::Screen::height());
         float x = 0.5f * w;
         in->QueueMouseMove({x, 0.3f * h});
         in->QueueMouseButton(0, true);
@@ -78,11 +82,13 @@ public: // scenario helpers call in too
     // Runs until the player is this close to its current gate, or stands waiting before it
     // (the first race stops far ahead of the gate).
     bool ApproachGate(float distance) {
-        return RunUntil([this, distance] {
-            Player* p = P();
-            return p && p->GetCurrQuestion() && p->m_isReady &&
-                   (p->GetZDistanceToQuestion() <= distance || p->IsWaiting());
-        }, 30.0f);
+        return RunUntil(
+            [this, distance] {
+                Player* p = P();
+                return p && p->GetCurrQuestion() && p->m_isReady &&
+                       (p->GetZDistanceToQuestion() <= distance || p->IsWaiting());
+            },
+            30.0f);
     }
 
     // Plays the current race to its result, answering every gate right or wrong.
@@ -92,18 +98,22 @@ public: // scenario helpers call in too
     // Plays the current race to its result: gate i (in the order the player meets them) is
     // answered right when `rightAt(i)`, by a swipe, or by the arrow keys with Space held to
     // sprint. None when no result came within `seconds` of game time.
-    LevelManager::Result PlayRace(const std::function<bool(int)>& rightAt, bool sprint, float seconds = 120.0f) {
+    LevelManager::Result PlayRace(const std::function<bool(int)>& rightAt, bool sprint,
+                                  float seconds = 120.0f) {
         auto* in = Engine::InputSystem::Current();
         if (sprint) in->QueueKey(Engine::KeyCode::Space, true);
         const float end = Engine::Time::time() + seconds;
         int gate = -1;
         const QuestionGate* last = nullptr;
         while (!Lm()->m_isGameFinished && Engine::Time::time() < end) {
-            const bool ready = RunUntil([&] {
-                Player* p = P();
-                return Lm()->m_isGameFinished || (p->GetCurrQuestion() && p->m_isReady && !p->m_answerGate &&
-                                                  (p->GetZDistanceToQuestion() < 20.0f || p->IsWaiting()));
-            }, end - Engine::Time::time());
+            const bool ready = RunUntil(
+                [&] {
+                    Player* p = P();
+                    return Lm()->m_isGameFinished ||
+                           (p->GetCurrQuestion() && p->m_isReady && !p->m_answerGate &&
+                            (p->GetZDistanceToQuestion() < 20.0f || p->IsWaiting()));
+                },
+                end - Engine::Time::time());
             if (!ready || Lm()->m_isGameFinished) break;
             // A swipe the game did not take yet (the first race listens late) is tried again.
             if (P()->GetCurrQuestion() != last) {

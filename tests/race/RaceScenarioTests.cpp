@@ -16,7 +16,8 @@ TEST_F(RaceFixture, RightSwipePassesTheGateAndTakesTheNextQuestion) {
     ASSERT_TRUE(RunUntil([&] { return P()->GetCurrQuestion() != first; }, 10.0f));
     EXPECT_FALSE(P()->m_isCrash);
     EXPECT_TRUE(first->GetCorrectGate()->IsOpened()) << "the right side opened for the player";
-    EXPECT_TRUE(RunUntil([&] { return P()->transform()->position().z > first->transform()->position().z + 1.0f; }, 2.0f));
+    EXPECT_TRUE(RunUntil(
+        [&] { return P()->transform()->position().z > first->transform()->position().z + 1.0f; }, 2.0f));
 }
 
 TEST_F(RaceFixture, WrongSwipeCrashesThenTheRunnerRecoversThroughTheRightGate) {
@@ -25,23 +26,28 @@ TEST_F(RaceFixture, WrongSwipeCrashesThenTheRunnerRecoversThroughTheRightGate) {
     ASSERT_TRUE(ApproachGate(20.0f));
     QuestionGate* gate = P()->GetCurrQuestion();
     Swipe(!gate->IsLeftCorrect());
-    ASSERT_TRUE(RunUntil([&] { return P()->IsState(STATE::CRASH); }, 10.0f)) << "hit the wall behind the wrong gate";
+    ASSERT_TRUE(RunUntil([&] { return P()->IsState(STATE::CRASH); }, 10.0f))
+        << "hit the wall behind the wrong gate";
     EXPECT_LT(P()->transform()->position().z, gate->transform()->position().z);
     EXPECT_TRUE(P()->m_isCrash);
     ASSERT_TRUE(RunUntil([&] { return P()->GetCurrQuestion() != gate; }, 15.0f)) << "got up and went through";
-    EXPECT_NEAR(P()->transform()->position().x, gate->GetCorrectGate()->GetXPos(), 1.5f) << "through the right side";
+    EXPECT_NEAR(P()->transform()->position().x, gate->GetCorrectGate()->GetXPos(), 1.5f)
+        << "through the right side";
     EXPECT_TRUE(gate->GetCorrectGate()->IsOpened());
-    EXPECT_TRUE(RunUntil([&] { return P()->transform()->position().z > gate->transform()->position().z + 1.0f; }, 2.0f));
+    EXPECT_TRUE(RunUntil(
+        [&] { return P()->transform()->position().z > gate->transform()->position().z + 1.0f; }, 2.0f));
 }
 
 TEST_F(RaceFixture, NoSwipeStopsTheRunnerAtTheGateAndShowsTheHintAfterASecond) {
     Boot(10);
     StartRace();
     QuestionGate* gate = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        gate = P()->GetCurrQuestion();
-        return P()->IsWaiting();
-    }, 20.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            gate = P()->GetCurrQuestion();
+            return P()->IsWaiting();
+        },
+        20.0f));
     EXPECT_NEAR(P()->GetZDistanceToQuestion(), 7.5f, 0.6f);
     EXPECT_TRUE(P()->m_rgBody->isKinematic());
     EXPECT_EQ(P()->AnimSpeed(), 0.0f) << "the pose freezes";
@@ -98,13 +104,13 @@ TEST_F(RaceFixture, WinsAdvanceRoundsAndLevelsLossesResetTheRound) {
     EXPECT_EQ(UserData::GetLastRound(), 0) << "a lost round starts the level again";
 }
 
-
 TEST_F(RaceFixture, ALostRoundDealsTheSameQuestionsToTheSameGates) {
     Boot(10, 0);
     Frames(2); // the level sets itself up at the race's first frame
     auto questions = [&] {
         std::vector<int> ids;
-        for (const auto& g : Level()->m_questionGates) ids.push_back(g->GetTrivia().m_id);
+        for (const auto& g : Level()->m_questionGates)
+            ids.push_back(g->GetTrivia().m_id);
         return ids;
     };
     const std::vector<int> first = questions();
@@ -158,11 +164,13 @@ TEST_F(RaceFixture, PressingPlayAgainWhileTheCameraFliesInStartsTheRaceOnce) {
     Boot(10);
     Frames(2);
     int presses = 0;
-    ASSERT_TRUE(RunUntil([&] {
-        ++presses;
-        Lm()->OnGameStart(); // an impatient player taps every frame
-        return Lm()->m_isGameStarted;
-    }, 10.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            ++presses;
+            Lm()->OnGameStart(); // an impatient player taps every frame
+            return Lm()->m_isGameStarted;
+        },
+        10.0f));
     ASSERT_GT(presses, 5) << "the camera flight takes a moment";
     EXPECT_LE(Lm()->RunningCoroutineCount(), 1) << "one start, not one per tap";
     EXPECT_TRUE(RunUntil([&] { return P()->IsState(CharacterEntity::STATE::RUN); }, 3.0f));

@@ -11,7 +11,9 @@ using namespace Engine;
 using Calls = std::vector<std::string>;
 
 namespace {
-int Count(const Calls& c, const std::string& what) { return static_cast<int>(std::count(c.begin(), c.end(), what)); }
+int Count(const Calls& c, const std::string& what) {
+    return static_cast<int>(std::count(c.begin(), c.end(), what));
+}
 } // namespace
 
 TEST(Lifecycle, FirstFramesRunInOrderWithFixedStepsPerFrameTime) {
@@ -50,7 +52,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
         self.gameObject()->AddComponent<Recorder>(&log, "B");
     };
     rt.Tick(0.005f);
-    EXPECT_EQ(log.Take(), (Calls{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "B.Awake", "B.OnEnable", "A.LateUpdate"}))
+    EXPECT_EQ(log.Take(), (Calls{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "B.Awake", "B.OnEnable",
+                                 "A.LateUpdate"}))
         << "B wakes at once but does not update in the frame it was made";
     log.Take();
     rt.Tick(0.005f);
@@ -73,7 +76,9 @@ TEST(Lifecycle, DestroyedInsideAwakeNeverEnablesOrUpdates) {
     CallLog log; // outlives the runtime, whose shutdown still logs
     Runtime rt;
     Template t("Doomed", [&](GameObject& root) {
-        root.AddComponent<Recorder>(&log)->onAwake = [](Recorder& self) { Object::Destroy(self.gameObject()); };
+        root.AddComponent<Recorder>(&log)->onAwake = [](Recorder& self) {
+            Object::Destroy(self.gameObject());
+        };
     });
     Ref<GameObject> go = Instantiate(t);
     EXPECT_TRUE(go) << "still there until the frame ends";
@@ -153,9 +158,11 @@ TEST(Lifecycle, DelayedDestroyWaitsScaledSeconds) {
     Runtime rt;
     Ref<GameObject> go = GameObject::Create("A");
     Object::Destroy(go.Get(), 0.1f);
-    for (int i = 0; i < 4; ++i) rt.Tick(0.02f);
+    for (int i = 0; i < 4; ++i)
+        rt.Tick(0.02f);
     EXPECT_TRUE(go);
-    for (int i = 0; i < 2; ++i) rt.Tick(0.02f);
+    for (int i = 0; i < 2; ++i)
+        rt.Tick(0.02f);
     EXPECT_FALSE(go);
 }
 

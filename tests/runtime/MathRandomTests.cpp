@@ -35,8 +35,10 @@ TEST(Random, RangesKeepTheirContractsAndSeedsRepeat) {
 }
 
 TEST(Mathf, RoundingGoesToEven) {
-    const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.6f, 3}};
-    for (auto [in, out] : cases) EXPECT_EQ(Mathf::RoundToInt(in), out) << in;
+    const std::pair<float, int> cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},
+                                           {-0.5f, 0}, {-1.5f, -2}, {2.6f, 3}};
+    for (auto [in, out] : cases)
+        EXPECT_EQ(Mathf::RoundToInt(in), out) << in;
 }
 
 TEST(Mathf, AngleAndStepHelpers) {
@@ -67,7 +69,8 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershootAndHonoursMaxSpeed) {
     const float omega = 2.0f / 0.5f, dt = 0.1f, k = omega * dt;
     const float e = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);
     const float change = -10.0f, temp = (0.0f + omega * change) * dt;
-    EXPECT_NEAR(Mathf::SmoothDamp(0.0f, 10.0f, v, 0.5f, Mathf::Infinity, dt), 10.0f + (change + temp) * e, 1e-5f);
+    EXPECT_NEAR(Mathf::SmoothDamp(0.0f, 10.0f, v, 0.5f, Mathf::Infinity, dt), 10.0f + (change + temp) * e,
+                1e-5f);
     // Max speed clamps the distance considered to maxSpeed * smoothTime.
     v = 0.0f;
     const float limited = Mathf::SmoothDamp(0.0f, 1000.0f, v, 1.0f, 5.0f, 0.1f);

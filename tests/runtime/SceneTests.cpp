@@ -37,8 +37,9 @@ TEST(Scenes, SingleLoadReplacesAndTakesEffectAtFrameEnd) {
     EXPECT_NE(GameObject::Find("RaceRoot"), nullptr);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     const auto calls = f.log.Take();
-    EXPECT_EQ(calls, (std::vector<std::string>{"Menu.Start", "Menu.Update", "Menu.LateUpdate", "Menu.OnDisable",
-                                               "Menu.OnDestroy", "Race.Awake", "Race.OnEnable"}))
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Menu.Start", "Menu.Update", "Menu.LateUpdate", "Menu.OnDisable",
+                                        "Menu.OnDestroy", "Race.Awake", "Race.OnEnable"}))
         << "the old scene finishes its frame; the new one wakes at the frame's end";
 }
 
@@ -115,7 +116,8 @@ TEST(Scenes, UnknownNamesAreLoggedAndIgnored) {
 TEST(Scenes, LoadedListenersHearEachLoad) {
     Fixture f;
     std::vector<std::string> heard;
-    const int id = SceneManager::AddSceneLoadedListener([&](Scene& s, LoadSceneMode) { heard.push_back(s.name()); });
+    const int id =
+        SceneManager::AddSceneLoadedListener([&](Scene& s, LoadSceneMode) { heard.push_back(s.name()); });
     SceneManager::LoadScene("Menu");
     f.rt.Flush();
     SceneManager::RemoveSceneLoadedListener(id);

@@ -69,7 +69,8 @@ TEST(Transform, ReparentingKeepsWorldPlaceAndRefusesCycles) {
 TEST(Transform, ChildrenInOrderFindAndSiblingIndex) {
     Runtime rt;
     Transform* root = GameObject::Create("Root")->transform();
-    for (const char* n : {"A", "B", "C"}) GameObject::Create(n, root);
+    for (const char* n : {"A", "B", "C"})
+        GameObject::Create(n, root);
     GameObject::Create("Deep", root->Find("B"));
     EXPECT_EQ(root->GetChild(1)->gameObject()->name(), "B");
     EXPECT_EQ(root->Find("B/Deep")->gameObject()->name(), "Deep");

@@ -21,19 +21,14 @@ namespace {
 constexpr int kKeys = 16;
 const std::string kPadding(48, 'p');
 
-std::string KeyName(int k) {
-    return "key" + std::to_string(k);
-}
+std::string KeyName(int k) { return "key" + std::to_string(k); }
 
 // Value number v goes to key v % kKeys, whose type is fixed by its number.
 SettingValue ValueFor(int64_t v) {
     switch (v % kKeys % 3) {
-    case 0:
-        return static_cast<int32_t>(v);
-    case 1:
-        return static_cast<float>(v); // exact: v stays far below 2^24
-    default:
-        return std::to_string(v) + kPadding;
+    case 0: return static_cast<int32_t>(v);
+    case 1: return static_cast<float>(v); // exact: v stays far below 2^24
+    default: return std::to_string(v) + kPadding;
     }
 }
 

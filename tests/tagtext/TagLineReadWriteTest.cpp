@@ -101,10 +101,10 @@ TEST(TagLineRead, Floats) {
         float value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5f},    {"-2e3", true, -2000.0f}, {"+.25", true, 0.25f}, {"7.", true, 7.0f},
-        {"3E-2", true, 0.03f},  {"10", true, 10.0f},      {"", false, 0.0f},     {"abc", false, 0.0f},
-        {"inf", false, 0.0f},   {"nan", false, 0.0f},     {"1e39", false, 0.0f}, {"1.5f", false, 0.0f},
-        {"1,5", false, 0.0f},   {"-", false, 0.0f},       {"+-1", false, 0.0f},  {"--1", false, 0.0f},
+        {"1.5", true, 1.5f},   {"-2e3", true, -2000.0f}, {"+.25", true, 0.25f}, {"7.", true, 7.0f},
+        {"3E-2", true, 0.03f}, {"10", true, 10.0f},      {"", false, 0.0f},     {"abc", false, 0.0f},
+        {"inf", false, 0.0f},  {"nan", false, 0.0f},     {"1e39", false, 0.0f}, {"1.5f", false, 0.0f},
+        {"1,5", false, 0.0f},  {"-", false, 0.0f},       {"+-1", false, 0.0f},  {"--1", false, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -123,10 +123,10 @@ TEST(TagLineRead, Bools) {
         bool value;
     };
     const Case cases[] = {
-        {"TRUE", true, true}, {"true", true, true},   {"yEs", true, true},    {"1", true, true},
-        {"12", true, true},   {"Yup", true, true},    {"Y", true, true},      {"FALSE", true, false},
-        {"no", true, false},  {"0", true, false},     {"Nope", true, false},  {"N", true, false},
-        {"y", false, false},  {"n", false, false},    {"maybe", false, false}, {"", false, false},
+        {"TRUE", true, true}, {"true", true, true}, {"yEs", true, true},     {"1", true, true},
+        {"12", true, true},   {"Yup", true, true},  {"Y", true, true},       {"FALSE", true, false},
+        {"no", true, false},  {"0", true, false},   {"Nope", true, false},   {"N", true, false},
+        {"y", false, false},  {"n", false, false},  {"maybe", false, false}, {"", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -145,18 +145,12 @@ TEST(TagLineRead, Vectors) {
         glm::vec3 value;
     };
     const Case cases[] = {
-        {"(1,2,3)", true, {1, 2, 3}},
-        {"[1 2 3]", true, {1, 2, 3}},
-        {"(1, 2 ,3]", true, {1, 2, 3}},
-        {"[ -1.5e1,,  .5\t3 ]", true, {-15, 0.5f, 3}},
-        {"(1 2)", false, {1, 2, 0}},
-        {"(1 2 3 4)", false, {1, 2, 3}},
-        {"(1 x 3)", false, {1, 0, 0}},
-        {"(1 - 3)", true, {1, 0, 3}}, // a run that is no number reads as 0
-        {"(1f 2 3)", true, {0, 2, 3}},
-        {"1 2 3", false, {0, 0, 0}},
-        {"(1 2 3", false, {0, 0, 0}},
-        {"", false, {0, 0, 0}},
+        {"(1,2,3)", true, {1, 2, 3}},   {"[1 2 3]", true, {1, 2, 3}},
+        {"(1, 2 ,3]", true, {1, 2, 3}}, {"[ -1.5e1,,  .5\t3 ]", true, {-15, 0.5f, 3}},
+        {"(1 2)", false, {1, 2, 0}},    {"(1 2 3 4)", false, {1, 2, 3}},
+        {"(1 x 3)", false, {1, 0, 0}},  {"(1 - 3)", true, {1, 0, 3}}, // a run that is no number reads as 0
+        {"(1f 2 3)", true, {0, 2, 3}},  {"1 2 3", false, {0, 0, 0}},
+        {"(1 2 3", false, {0, 0, 0}},   {"", false, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -244,7 +238,8 @@ TEST(TagLineWrite, RoundTripThroughTheReaders) {
     out.AddTag("two words \\n here", true);
     out.AddTagInt(std::numeric_limits<int32_t>::min());
     out.AddTagDword(std::numeric_limits<uint32_t>::max());
-    for (float f : floats) out.AddTagFloat(f);
+    for (float f : floats)
+        out.AddTagFloat(f);
     out.AddTagBool(true);
     out.AddTagVector2({0.1f, 1e10f});
     out.AddTagVector3({-1e-10f, 2.5f, 3e20f});

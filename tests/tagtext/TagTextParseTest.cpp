@@ -37,7 +37,8 @@ std::string Dump(const TagDir& dir) {
             out += line.m_name;
             if (!line.m_tags.empty()) {
                 out += "(";
-                for (std::size_t t = 0; t < line.m_tags.size(); ++t) out += (t ? "|" : "") + line.m_tags[t];
+                for (std::size_t t = 0; t < line.m_tags.size(); ++t)
+                    out += (t ? "|" : "") + line.m_tags[t];
                 out += ")";
             }
         }
@@ -62,7 +63,8 @@ const ParseCase kCases[] = {
     {"blank lines between", "Trivia\n\n\n{\n\n" + kQuestion + "\n\n\n}\n\n", kQuestionTree},
     {"no closing brace", "Trivia\n{\n" + kQuestion, kQuestionTree},
     {"NUL separates lines", std::string("Trivia\0{\0", 9) + kQuestion + std::string("\0}", 2), kQuestionTree},
-    {"comment lines before the brace", "Trivia\n// note\n   \n# more\n{\n" + kQuestion + "\n}", kQuestionTree},
+    {"comment lines before the brace", "Trivia\n// note\n   \n# more\n{\n" + kQuestion + "\n}",
+     kQuestionTree},
     {"text after the braces ignored", "Trivia\n{ opens\n" + kQuestion + "\n} closes", kQuestionTree},
     {"everything after the root ignored", "Trivia\n{\n" + kQuestion + "\n}\nMore\n{\nx 1\n}", kQuestionTree},
     {"two-word header gives the attribute", "Menu Eng\n{\nKEY text\n}", "Menu:Eng{KEY(text)}"},
@@ -92,7 +94,11 @@ const ParseCase kCases[] = {
     {"token after a closing quote", "T\n{\nL \"a\"b\n}", "T{L(a|b)}"},
     {"empty quoted argument", "T\n{\nL \"\"\n}", "T{L()}"},
     {"single slashes are ordinary", "T\n{\nL a/b c/\n}", "T{L(a/b|c/)}"},
-    {"tab is whitespace, 31 is not", "T\n{\nL\ta\x1f" "b\n}", "T{L(a\x1f" "b)}"},
+    {"tab is whitespace, 31 is not",
+     "T\n{\nL\ta\x1f"
+     "b\n}",
+     "T{L(a\x1f"
+     "b)}"},
     {"a quoted sentence names a line", "T\n{\n\"Who? \" 1\n}", "T{Who? (1)}"},
     {"comment-only body lines vanish", "T\n{\n// x\n   # y\nL\n}", "T{L}"},
 
@@ -146,7 +152,8 @@ TEST(TagTextParse, VeryDeepNesting) {
     constexpr int kDepth = 200000;
     std::string text;
     text.reserve(kDepth * 4 + 8);
-    for (int i = 0; i < kDepth; ++i) text += "d\n{\n";
+    for (int i = 0; i < kDepth; ++i)
+        text += "d\n{\n";
     text += "leaf 1";
     auto file = std::make_unique<TagFile>();
     ASSERT_EQ(file->LoadFromData(text), 0);
@@ -165,14 +172,16 @@ TEST(TagTextParse, VeryDeepNesting) {
 // Long runs of whitespace-only lines would make a naive look-ahead quadratic.
 TEST(TagTextParse, WhitespaceRunsAndBinaryText) {
     std::string text = "T\n{\nfirst\n";
-    for (int i = 0; i < 200000; ++i) text += "  \t \n";
+    for (int i = 0; i < 200000; ++i)
+        text += "  \t \n";
     text += "last 1\n}";
     TagFile file;
     ASSERT_EQ(file.LoadFromData(text), 0);
     EXPECT_EQ(Dump(file.m_root), "T{first;last(1)}");
 
     std::string binary = "T\n{\n";
-    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131 + 7) & 0xff);
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 131 + 7) & 0xff);
     TagFile other;
     other.LoadFromData(binary); // may fail on a nested header of three words; must not crash
     EXPECT_EQ(other.m_root.m_name, "T");
@@ -282,7 +291,8 @@ TEST(TagTextLoad, FilesAndResources) {
     const TempDir dir;
     std::filesystem::create_directories(dir / "Text" / "Eng");
     {
-        std::ofstream(dir / "Text" / "Eng" / "Menu.txt", std::ios::binary) << "Menu\r\n{\r\nHELLO \"Hi\\nthere\"\r\n}";
+        std::ofstream(dir / "Text" / "Eng" / "Menu.txt", std::ios::binary)
+            << "Menu\r\n{\r\nHELLO \"Hi\\nthere\"\r\n}";
     }
     TagFile file;
     EXPECT_EQ(file.Load((dir / "Text" / "Eng" / "Menu.txt").string()), 0);
@@ -308,5 +318,6 @@ TEST(TagTextLoad, ShippedBankParses) {
     ASSERT_EQ(file.LoadResource("Text/Eng/MediumTriviaDesc"), 0);
     EXPECT_EQ(file.m_root.m_name, "TriviaDesc");
     ASSERT_GT(file.m_root.m_lines.size(), 10u);
-    for (const auto& line : file.m_root.m_lines) EXPECT_GE(line->m_tags.size(), 2u) << line->m_name;
+    for (const auto& line : file.m_root.m_lines)
+        EXPECT_GE(line->m_tags.size(), 2u) << line->m_name;
 }
