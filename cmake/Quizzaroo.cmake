@@ -71,12 +71,19 @@ function(qz_game_folder)
   qz_game_sources(${srcs})
 endfunction()
 
-# A test folder: every .cpp in it makes one executable named test_<folder>.
+# The test name of the calling folder: tests/platform/ui gives test_platform_ui.
+function(qz_test_name out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" rel "${rel}")
+  set(${out} test_${rel} PARENT_SCOPE)
+endfunction()
+
+# A test folder: every .cpp in it makes one executable named as above.
 function(qz_test_folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  qz_test_name(name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  qz_add_test(test_${folder} SOURCES ${srcs} DEPS ${ARG_DEPS})
+  qz_add_test(${name} SOURCES ${srcs} DEPS ${ARG_DEPS})
 endfunction()
 
 # A benchmark folder: every .cpp in it makes one executable named bench_<folder>.

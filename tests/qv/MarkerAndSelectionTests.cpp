@@ -1,4 +1,4 @@
-#include "PagesKit.h"
+#include "tests/ui/PagesKit.h"
 
 #include "content/ui/UIRoot.h"
 #include "platform/render/Camera.h"

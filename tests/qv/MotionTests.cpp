@@ -1,4 +1,4 @@
-#include "PagesKit.h"
+#include "tests/ui/PagesKit.h"
 
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"

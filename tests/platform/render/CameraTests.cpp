@@ -1,4 +1,4 @@
-#include "UIKit.h"
+#include "tests/platform/ui/UIKit.h"
 
 #include "platform/render/Camera.h"
 

@@ -1,4 +1,4 @@
-#include "PagesKit.h"
+#include "tests/ui/PagesKit.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,6 @@
 // Screenshots of the game as a player sees it, through the real binary and window.
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include <stb/stb_image.h>
 
 #include "apps/quizzaroo/WindowMode.h"
 #include "tests/RunProgram.h"
