@@ -35,8 +35,8 @@ void GameSession::Boot() {
     m_bot->m_sprint = !m_options.noSprint;
     const bool json = m_options.json;
     m_bot->m_onReport = [this, json](const RaceReport& r) {
-        if (r.result == "stuck") ++m_stuck;
-        if (r.result == "no_questions") {
+        if (r.result == RaceReport::Result::Stuck) ++m_stuck;
+        if (r.result == RaceReport::Result::NoQuestions) {
             m_noQuestions = true;
             return;
         }
@@ -47,7 +47,7 @@ void GameSession::Boot() {
                 r.finishRank < 0 ? "did not finish" : "finished " + std::to_string(r.finishRank + 1);
             std::printf("race %d: level %d round %d %s, %d runners, %zu answer%s, %s: %s (%.1f s)\n", r.race,
                         r.level, r.round, r.mode.c_str(), r.runners, r.answers.size(),
-                        r.answers.size() == 1 ? "" : "s", place.c_str(), r.result.c_str(),
+                        r.answers.size() == 1 ? "" : "s", place.c_str(), ResultName(r.result),
                         static_cast<double>(r.gameTime));
         }
         std::fflush(stdout);

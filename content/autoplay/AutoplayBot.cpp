@@ -31,6 +31,16 @@ const char* ModeName(LevelMode m) {
 }
 } // namespace
 
+const char* ResultName(RaceReport::Result result) {
+    switch (result) {
+    case RaceReport::Result::Won: return "won";
+    case RaceReport::Result::Lost: return "lost";
+    case RaceReport::Result::Stuck: return "stuck";
+    case RaceReport::Result::NoQuestions: return "no_questions";
+    }
+    return "stuck";
+}
+
 std::string RaceReport::ToJson() const {
     nlohmann::ordered_json j;
     j["race"] = race;
@@ -49,7 +59,7 @@ std::string RaceReport::ToJson() const {
     for (const Opponent& o : opponents)
         j["opponents"].push_back({{"name", o.name}, {"country", o.country}});
     j["finish_rank"] = finishRank;
-    j["result"] = result;
+    j["result"] = ResultName(result);
     j["coins_before"] = coinsBefore;
     j["coins_after"] = coinsAfter;
     j["level_after"] = levelAfter;
@@ -84,7 +94,7 @@ void AutoplayBot::BeginRace(LevelManager* lm) {
     m_notedOpponents = false;
 }
 
-void AutoplayBot::Finish(LevelManager* lm, const char* result) {
+void AutoplayBot::Finish(LevelManager* lm, RaceReport::Result result) {
     m_reported = true;
     LevelEntity* level = lm ? lm->GetLevel() : nullptr;
     if (level) {
@@ -218,11 +228,11 @@ void AutoplayBot::Update() {
         return;
     }
     if (now - m_raceStart > m_stuckAfter) {
-        Finish(lm, "stuck");
+        Finish(lm, RaceReport::Result::Stuck);
         return;
     }
     if (lm->m_noQuestions) {
-        Finish(lm, "no_questions");
+        Finish(lm, RaceReport::Result::NoQuestions);
         Engine::Application::Quit();
         return;
     }
@@ -239,7 +249,8 @@ void AutoplayBot::Update() {
     }
     if (!m_notedOpponents) NoteOpponents(lm); // the first race ever starts by itself
     if (lm->m_result != LevelManager::Result::None) {
-        Finish(lm, lm->m_result == LevelManager::Result::Won ? "won" : "lost");
+        Finish(lm, lm->m_result == LevelManager::Result::Won ? RaceReport::Result::Won
+                                                             : RaceReport::Result::Lost);
         return;
     }
     Answering(lm);

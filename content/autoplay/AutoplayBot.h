@@ -13,6 +13,8 @@ class Player;
 class QuestionGate;
 
 struct RaceReport {
+    enum class Result { Won, Lost, Stuck, NoQuestions };
+
     int race = 0;
     int level = 0, round = 0;
     std::string mode;
@@ -32,13 +34,16 @@ struct RaceReport {
     std::vector<Answer> answers;
     std::vector<Opponent> opponents;
     int finishRank = -1;
-    std::string result; // "won", "lost" or "stuck"
+    Result result = Result::Stuck;
     int coinsBefore = 0, coinsAfter = 0;
     int levelAfter = 0, roundAfter = 0;
     float gameTime = 0.0f;
 
     std::string ToJson() const;
 };
+
+// The word the JSON and the text lines print: "won", "lost", "stuck" or "no_questions".
+const char* ResultName(RaceReport::Result result);
 
 class AutoplayBot : public Engine::Behaviour {
 public:
@@ -58,7 +63,7 @@ public:
 
 private:
     void BeginRace(LevelManager* lm);
-    void Finish(LevelManager* lm, const char* result);
+    void Finish(LevelManager* lm, RaceReport::Result result);
     void Answering(LevelManager* lm);
     void Swipe(bool left);
     void MoveFinger(Player* p, bool hold);

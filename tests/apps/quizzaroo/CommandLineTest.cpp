@@ -1,5 +1,5 @@
 // The quizzaroo binary's command line: the game's options are taken before a tool command
-// and after it.
+// and after it, and the built-in player reports each race's result by name.
 #include "platform/storage/SettingsStore.h"
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
@@ -73,4 +73,37 @@ TEST_F(CommandLineTest, WhatNoCommandKnowsIsStillRefused) {
         EXPECT_NE(run.exitCode, 0) << args.back();
         EXPECT_FALSE(run.err.empty()) << args.back();
     }
+}
+
+// The built-in player names each race's result with the same word in the JSON and the text
+// line; a run with no question to ask is refused and prints no race.
+TEST_F(CommandLineTest, AutoplayNamesEachRaceResult) {
+    const struct {
+        const char* accuracy;
+        const char* result;
+    } cases[] = {{"1", "won"}, {"0", "lost"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.accuracy);
+        const std::string save = (m_root / (std::string("autoplay ") + c.accuracy)).string();
+        const ProgramRun json = Run(
+            {"--headless", "--autoplay", "--accuracy", c.accuracy, "--json", "--data-dir", save + " json"});
+        ASSERT_EQ(json.exitCode, 0) << json.err;
+        const auto report = nlohmann::json::parse(json.out, nullptr, false);
+        ASSERT_FALSE(report.is_discarded()) << json.out;
+        EXPECT_EQ(report["result"], c.result);
+
+        const ProgramRun text =
+            Run({"--headless", "--autoplay", "--accuracy", c.accuracy, "--data-dir", save + " text"});
+        ASSERT_EQ(text.exitCode, 0) << text.err;
+        EXPECT_NE(text.out.find(std::string(": ") + c.result + " ("), std::string::npos) << text.out;
+    }
+
+    const std::filesystem::path noBanks = m_root / "no banks";
+    std::filesystem::create_directories(noBanks);
+    const ProgramRun none = RunProgram(
+        {QZ_GAME_BINARY, "--headless", "--autoplay", "--json", "--data-dir", (m_root / "unasked").string()},
+        {"QZ_DATA_DIR=" + noBanks.string()});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("no questions could be loaded"), std::string::npos) << none.err;
+    EXPECT_EQ(none.out, "");
 }
