@@ -1,8 +1,8 @@
 #include "apps/quizzaroo/HeadlessGame.h"
 
 #include "backends/headless/HeadlessLoop.h"
+#include "content/GameBoot.h"
 #include "content/autoplay/AutoplayBot.h"
-#include "content/autoplay/GameBoot.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Resources.h"

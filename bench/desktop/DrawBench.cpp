@@ -4,7 +4,7 @@
 #include "backends/desktop/FrameBuilder.h"
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/Window.h"
-#include "content/autoplay/GameBoot.h"
+#include "content/GameBoot.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Random.h"

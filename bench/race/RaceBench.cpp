@@ -1,6 +1,6 @@
 // The race headless: boot to the first race frame, one race frame, a whole autoplayed race.
+#include "content/GameBoot.h"
 #include "content/autoplay/AutoplayBot.h"
-#include "content/autoplay/GameBoot.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"

@@ -1,6 +1,6 @@
 // The real game booted headless on a data folder, started again and again: what the save
 // storage leaves in the settings file.
-#include "content/autoplay/GameBoot.h"
+#include "content/GameBoot.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/PlayerPrefs.h"

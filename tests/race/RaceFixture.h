@@ -1,7 +1,7 @@
 #pragma once
 // Boots the real game headless on an in-memory store and drives it like a player: frames,
 // swipes and holds through the input system, then looks at what the player would see.
-#include "content/autoplay/GameBoot.h"
+#include "content/GameBoot.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"

@@ -1,6 +1,6 @@
 // The race screen in the real game: booted headless, the controller sets the HUD up and
 // starts the race; the test looks at what the player would see.
-#include "content/autoplay/GameBoot.h"
+#include "content/GameBoot.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"

@@ -1,6 +1,7 @@
-#include "content/autoplay/GameBoot.h"
+#include "content/GameBoot.h"
 
 #include "content/race/Scenes.h"
+#include "platform/runtime/Debug.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -9,7 +10,12 @@
 namespace Content {
 
 void BootGame(Engine::Runtime& runtime, const std::filesystem::path& dataDir) {
-    (void)runtime;
+    // The scene registry is reached through the current runtime; booting any other would
+    // fill the wrong registry and leave this one with nothing to load.
+    if (Engine::Runtime::Current() != &runtime) {
+        Engine::Debug::LogError("BootGame: the runtime to boot is not the current one");
+        return;
+    }
     if (!dataDir.empty()) Engine::PlayerPrefs::OpenFolder(dataDir);
     RegisterGame();
     Engine::SceneManager::LoadScene(QVFirstLoader::BOOT_SCENE);

@@ -9,7 +9,9 @@ class Runtime;
 
 namespace Content {
 
-// `dataDir` holds the settings store; empty keeps the store that is open (tests).
+// `runtime` must be the current one: the scenes register with it and the boot scene loads
+// in it (another runtime is refused with an error). `dataDir` holds the settings store;
+// empty keeps the store that is open (tests).
 void BootGame(Engine::Runtime& runtime, const std::filesystem::path& dataDir);
 
 } // namespace Content
