@@ -254,22 +254,30 @@ struct GlRenderer::Impl {
                    const CameraPass* fogAndBend);
 };
 
+// Deletes whatever exists, so a half-finished Init is undone too; with nothing created it
+// makes no GL call at all (the destructor may run with no context).
 void GlRenderer::Impl::Free() {
-    if (!ready) return;
     ready = false;
+    auto drop = [](auto del, GLuint& name) {
+        if (name) del(1, &name);
+        name = 0;
+    };
     for (GpuMesh& g : meshes) {
-        gl.DeleteVertexArrays(1, &g.vao);
-        gl.DeleteBuffers(1, &g.vbo);
-        gl.DeleteBuffers(1, &g.ibo);
+        drop(gl.DeleteVertexArrays, g.vao);
+        drop(gl.DeleteBuffers, g.vbo);
+        drop(gl.DeleteBuffers, g.ibo);
     }
-    gl.DeleteBuffers(kRing, instanceBuffers);
-    gl.DeleteVertexArrays(kRing, quadVaos);
-    gl.DeleteBuffers(kRing, quadBuffers);
-    gl.DeleteTextures(1, &spriteTexture);
-    gl.DeleteTextures(1, &glyphTexture);
-    gl.DeleteProgram(meshProgram);
-    gl.DeleteProgram(quadProgram);
     meshes.clear();
+    for (int r = 0; r < kRing; ++r) {
+        drop(gl.DeleteBuffers, instanceBuffers[r]);
+        drop(gl.DeleteVertexArrays, quadVaos[r]);
+        drop(gl.DeleteBuffers, quadBuffers[r]);
+    }
+    instanceBuffer = 0;
+    drop(gl.DeleteTextures, spriteTexture);
+    drop(gl.DeleteTextures, glyphTexture);
+    if (meshProgram) gl.DeleteProgram(meshProgram);
+    if (quadProgram) gl.DeleteProgram(quadProgram);
     meshProgram = quadProgram = 0;
 }
 
@@ -533,6 +541,7 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::Initialise(std::string* error) {
     m->Free();
     m->ready = m->Init(error);
+    if (!m->ready) m->Free(); // what the failed start made
     return m->ready;
 }
 
