@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "qv/QVAudioManager.h"
 
 using Engine::PlayerPrefs;
 
@@ -9,6 +10,7 @@ void QVMusicSave::Init() {
     SoundIsOn = PlayerPrefs::GetInt(SOUND_ON, 1) == 1;
     MusicIsOn = PlayerPrefs::GetInt(MUSIC_ON, 1) == 1;
     Engine::AudioListener::SetPause(!SoundIsOn);
+    QVAudioManager::SetSoundSwitch([] { return SoundIsOn; });
 }
 
 void QVMusicSave::ToggleSound() {

@@ -1,6 +1,6 @@
 #pragma once
 // The sound and music switches, kept as two plain settings (1 on, 0 off; on by default).
-// Sound off also pauses all engine audio.
+// Sound off also pauses all engine audio; Init hands the sound switch to the audio manager.
 
 class QVMusicSave {
 public:

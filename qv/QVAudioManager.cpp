@@ -3,7 +3,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
-#include "progress/QVMusicSave.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -34,7 +33,7 @@ void SoundDesc::Play(Engine::AudioSource* channel, float factor, float delay, bo
 }
 
 SoundDesc* QVAudioManager::PlayInternal(const std::string& sound, float factor, float delay, bool loop) {
-    if (!QVMusicSave::SoundIsOn) return nullptr;
+    if (!SoundIsOn()) return nullptr;
     auto it = std::find_if(sounds.begin(), sounds.end(), [&](const SoundDesc& d) { return d.name == sound; });
     if (it == sounds.end() || m_audioSources.empty()) return nullptr;
     Engine::AudioSource* channel =
@@ -46,11 +45,11 @@ SoundDesc* QVAudioManager::PlayInternal(const std::string& sound, float factor, 
 }
 
 void QVAudioManager::Play(const std::string& sound, float factor, float delay, bool loop) {
-    if (QVMusicSave::SoundIsOn && instance) instance->PlayInternal(sound, factor, delay, loop);
+    if (SoundIsOn() && instance) instance->PlayInternal(sound, factor, delay, loop);
 }
 
 void QVAudioManager::PlayAndSave(const std::string& sound, float factor, float delay, bool loop) {
-    if (!QVMusicSave::SoundIsOn || !instance) return;
+    if (!SoundIsOn() || !instance) return;
     if (SoundDesc* d = instance->PlayInternal(sound, factor, delay, loop))
         if (!Tracked(instance->m_playingAudios, d)) instance->m_playingAudios.push_back(d);
 }

@@ -38,6 +38,12 @@ public:
     static float VolumeFactor() { return m_volumeFactor; }
     static void SetVolumeFactor(float f) { m_volumeFactor = f; }
 
+    // The game's sound switch lives above this library, so the game hands it in at start-up;
+    // until then sound is on.
+    static inline bool (*_soundIsOn)() = nullptr;
+    static void SetSoundSwitch(bool (*isOn)()) { _soundIsOn = isOn; }
+    static bool SoundIsOn() { return !_soundIsOn || _soundIsOn(); }
+
     static void Play(const std::string& sound, float factor = 1.0f, float delay = 0.0f, bool loop = false);
     static void PlayAndSave(const std::string& sound, float factor = 1.0f, float delay = 0.0f,
                             bool loop = false);

@@ -1,7 +1,7 @@
 #pragma once
 // Pools by category name: one child pool per template, keyed by the template's name.
+#include "qv/PreSet.h"
 #include "qv/QVObjectPool.h"
-#include "ui/PreSet.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // Start-up: the first scene waits two frames and loads the loading scene; the loading
 // scene starts every service, then hands over to the level loader once it is ready.
 #include "platform/runtime/Behaviour.h"
-#include "qv/QVGameLoader.h"
+#include "race/QVGameLoader.h"
 
 #include <memory>
 

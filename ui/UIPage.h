@@ -5,8 +5,8 @@
 // child is modal: while it is enabled, pages beneath it take no input. Buttons are told
 // apart by their object names in OnButtonClicked.
 #include "platform/runtime/Object.h"
+#include "qv/PreSet.h"
 #include "ui/MB.h"
-#include "ui/PreSet.h"
 
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include "progress/QVMusicSave.h"
 #include "progress/UserData.h"
 #include "progress/UserStorage.h"
+#include "qv/QVAudioManager.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,7 @@ TEST_F(SaveStorageTest, SoundAndMusicSwitches) {
     EXPECT_FALSE(Engine::AudioListener::pause());
     QVMusicSave::ToggleSound();
     EXPECT_FALSE(QVMusicSave::SoundIsOn);
+    EXPECT_FALSE(QVAudioManager::SoundIsOn()) << "Init hands the switch to the audio manager";
     EXPECT_TRUE(Engine::AudioListener::pause());
     EXPECT_EQ(PlayerPrefs::GetInt(QVMusicSave::SOUND_ON, 9), 0);
     QVMusicSave::ToggleMusic();

@@ -3,7 +3,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Scene.h"
 #include "platform/services/Url.h"
-#include "progress/QVMusicSave.h"
 #include "qv/QVAudioManager.h"
 #include "qv/QVCategoryPool.h"
 #include "qv/QVHelper.h"
@@ -130,10 +129,12 @@ TEST(Singleton, UsesTheOneInTheSceneAndComplainsAboutTwo) {
 
 namespace {
 struct AudioFixture {
+    static inline bool soundOn = true; // stands in for the game's sound setting
     Runtime rt;
     QVAudioManager* mgr = nullptr;
     AudioFixture() {
-        QVMusicSave::SoundIsOn = true;
+        soundOn = true;
+        QVAudioManager::SetSoundSwitch([] { return soundOn; });
         GameObject* go = GameObject::Create("Audio");
         mgr = go->AddComponent<QVAudioManager>();
         for (const char* n : {"click", "Click", "coin01", "coin02", "coin03", "music"}) {
@@ -144,7 +145,7 @@ struct AudioFixture {
         }
         rt.Tick(0.016f); // Start adds the channels
     }
-    ~AudioFixture() { QVMusicSave::SoundIsOn = true; }
+    ~AudioFixture() { QVAudioManager::SetSoundSwitch(nullptr); }
 };
 } // namespace
 
@@ -160,10 +161,12 @@ TEST(QVAudioManager, ChannelsGoRoundRobinAndTheEleventhReusesTheFirst) {
 
 TEST(QVAudioManager, SoundSwitchNamesLoopsAndTracking) {
     AudioFixture f;
-    QVMusicSave::SoundIsOn = false;
+    f.soundOn = false;
     QVAudioManager::Play("click");
+    QVAudioManager::PlayAndSave("click");
     EXPECT_EQ(f.mgr->m_audioSourceIndex, 0);
-    QVMusicSave::SoundIsOn = true;
+    EXPECT_TRUE(f.mgr->m_playingAudios.empty());
+    f.soundOn = true;
     QVAudioManager::Play("nope");
     EXPECT_EQ(f.mgr->m_audioSourceIndex, 0) << "unknown names play nothing";
 
@@ -186,6 +189,12 @@ TEST(QVAudioManager, SoundSwitchNamesLoopsAndTracking) {
     for (int i = 0; i < 12; ++i)
         f.rt.Tick(0.016f); // the 0.1 s clip ends
     EXPECT_TRUE(f.mgr->m_playingAudios.empty());
+
+    f.soundOn = false;
+    QVAudioManager::SetSoundSwitch(nullptr);
+    const int next = f.mgr->m_audioSourceIndex;
+    QVAudioManager::Play("click");
+    EXPECT_EQ(f.mgr->m_audioSourceIndex, next + 1) << "with no switch handed in, sound is on";
 }
 
 TEST(QVAudioManager, SecondManagerDestroysItselfAndDestructionStopsLoops) {

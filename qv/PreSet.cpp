@@ -1,4 +1,4 @@
-#include "ui/PreSet.h"
+#include "qv/PreSet.h"
 
 #include "platform/runtime/FindObjects.h"
 

@@ -1,4 +1,4 @@
-#include "qv/QVGameLoader.h"
+#include "race/QVGameLoader.h"
 
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/FindObjects.h"
