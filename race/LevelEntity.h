@@ -7,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/runtime/Behaviour.h"
 #include "questions/TheTriviaHandler.h"
+#include "race/LevelMode.h"
 #include "racers/CharacterEntity.h"
 
 #include <glm/vec3.hpp>

@@ -6,6 +6,7 @@
 // Sections: types | scene links | race state | engine calls | operations
 #include "platform/runtime/Behaviour.h"
 #include "progress/SaveUser.h"
+#include "race/LevelMode.h"
 #include "racers/ResourcesManager.h"
 #include "racers/TouchControl.h"
 
@@ -27,8 +28,6 @@ class LevelEntity;
 class NameLabel;
 class PosMarker;
 class QuestionGate;
-
-enum class LevelMode { Normal = 0, Fly = 1, Swim = 2, Special = 3, Boss = 4, Basketball = 5 };
 
 class CharacterEntity : public Engine::Behaviour {
 public:
