@@ -12,8 +12,8 @@
 #include <cstdio>
 
 GameSession::GameSession(const AppOptions& options) : m_options(options) {
-    Engine::Random::InitState(options.seed);
     m_runtime = std::make_unique<Engine::Runtime>();
+    Engine::Random::InitState(options.seed); // the runtime's own source
 }
 
 GameSession::~GameSession() = default;

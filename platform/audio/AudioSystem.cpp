@@ -2,22 +2,27 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/RuntimeLocal.h"
 #include "platform/runtime/Time.h"
 
 #include <algorithm>
 
 namespace Engine {
 namespace {
-bool g_paused = false;
-float g_volume = 1.0f;
+struct ListenerState {
+    bool paused = false;
+    float volume = 1.0f;
+};
+// Per runtime, like the audio system it feeds: a muted game does not mute the next one.
+RuntimeLocal<ListenerState> g_listener;
 } // namespace
 
 AudioSystem::AudioSystem() : m_backend(std::make_unique<SilentAudioBackend>()) {}
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     m_backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
-    m_backend->SetPaused(g_paused);
-    m_backend->SetMasterVolume(g_volume);
+    m_backend->SetPaused(g_listener->paused);
+    m_backend->SetMasterVolume(g_listener->volume);
 }
 
 void AudioSystem::Register(AudioSource* source) {
@@ -50,15 +55,16 @@ AudioSystem& Audio::System() {
     return *rt->AddSubsystem<AudioSystem>();
 }
 
-bool AudioListener::pause() { return g_paused; }
+bool AudioListener::pause() { return g_listener->paused; }
 void AudioListener::SetPause(bool paused) {
-    g_paused = paused;
+    g_listener->paused = paused;
     if (Runtime::Current()) Audio::System().backend().SetPaused(paused);
 }
-float AudioListener::volume() { return g_volume; }
+float AudioListener::volume() { return g_listener->volume; }
 void AudioListener::SetVolume(float volume) {
-    g_volume = std::clamp(volume, 0.0f, 1.0f);
-    if (Runtime::Current()) Audio::System().backend().SetMasterVolume(g_volume);
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    g_listener->volume = v;
+    if (Runtime::Current()) Audio::System().backend().SetMasterVolume(v);
 }
 
 } // namespace Engine

@@ -31,7 +31,7 @@ namespace Audio {
 AudioSystem& System();
 } // namespace Audio
 
-// The global pause and master volume, as game settings switch them.
+// The pause and master volume of the current runtime, as game settings switch them.
 class AudioListener {
 public:
     static bool pause();

@@ -1,24 +1,31 @@
 #include "platform/render/Screen.h"
 
+#include "platform/runtime/RuntimeLocal.h"
+
 namespace Engine {
 namespace {
-int s_width = Screen::kDefaultWidth;
-int s_height = Screen::kDefaultHeight;
-float s_dpi = 96.0f;
+struct ScreenState {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+    float dpi = Screen::kDefaultDpi;
+};
+// Per runtime: a window's size never leaks into the next headless run.
+RuntimeLocal<ScreenState> g_screen;
 } // namespace
 
-int Screen::width() { return s_width; }
-int Screen::height() { return s_height; }
+int Screen::width() { return g_screen->width; }
+int Screen::height() { return g_screen->height; }
 
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) return;
-    s_width = width;
-    s_height = height;
+    ScreenState& s = g_screen;
+    s.width = width;
+    s.height = height;
 }
 
-float Screen::dpi() { return s_dpi; }
+float Screen::dpi() { return g_screen->dpi; }
 void Screen::SetDpi(float dpi) {
-    if (dpi > 0.0f) s_dpi = dpi;
+    if (dpi > 0.0f) g_screen->dpi = dpi;
 }
 
 } // namespace Engine

@@ -1,10 +1,14 @@
 #include "platform/runtime/Debug.h"
 
+#include "platform/runtime/RuntimeLocal.h"
+
 #include <cstdio>
 
 namespace Engine {
 namespace {
-bool g_enabled = true;
+// The game switches its own runtime's output off; the next runtime speaks again.
+RuntimeLocal<bool> g_enabled{true};
+// The sink is the process's (a test's capture or a tool's writer), whatever runtime is current.
 Debug::Sink g_sink;
 
 const char* Prefix(LogType type) {

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's log. Plain text lines; the game switches output off at start-up,
-// tests install a sink to read what was said.
+// The engine's log. Plain text lines; the game switches output off at start-up (for its
+// runtime only: a new runtime logs again), tests install a sink to read what was said (the
+// sink is process-wide).
 #include <functional>
 #include <string>
 #include <string_view>

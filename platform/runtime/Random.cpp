@@ -1,31 +1,36 @@
 #include "platform/runtime/Random.h"
 
+#include "platform/runtime/RuntimeLocal.h"
+
 #include <cmath>
 
 namespace Engine {
 namespace {
-Random::State g_state{123456789u, 362436069u, 521288629u, 88675123u};
-}
+// Each runtime draws from its own sequence, so a test's seed is never eaten by the last one.
+RuntimeLocal<Random::State> g_state{Random::kInitialState};
+} // namespace
 
 void Random::InitState(uint32_t seed) {
     // Spread the seed over the four words the way the reference xorshift seeding does.
-    g_state.x = seed;
-    g_state.y = g_state.x * 1812433253u + 1u;
-    g_state.z = g_state.y * 1812433253u + 1u;
-    g_state.w = g_state.z * 1812433253u + 1u;
-    if ((g_state.x | g_state.y | g_state.z | g_state.w) == 0) g_state.w = 88675123u;
+    State& s = g_state;
+    s.x = seed;
+    s.y = s.x * 1812433253u + 1u;
+    s.z = s.y * 1812433253u + 1u;
+    s.w = s.z * 1812433253u + 1u;
+    if ((s.x | s.y | s.z | s.w) == 0) s.w = 88675123u;
 }
 
 Random::State Random::GetState() { return g_state; }
 void Random::SetState(const State& state) { g_state = state; }
 
 uint32_t Random::NextUInt() {
-    uint32_t t = g_state.x ^ (g_state.x << 11);
-    g_state.x = g_state.y;
-    g_state.y = g_state.z;
-    g_state.z = g_state.w;
-    g_state.w = g_state.w ^ (g_state.w >> 19) ^ (t ^ (t >> 8));
-    return g_state.w;
+    State& s = g_state;
+    uint32_t t = s.x ^ (s.x << 11);
+    s.x = s.y;
+    s.y = s.z;
+    s.z = s.w;
+    s.w = s.w ^ (s.w >> 19) ^ (t ^ (t >> 8));
+    return s.w;
 }
 
 int Random::Range(int min, int max) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's uniform random source (xorshift128). Integer ranges exclude the upper
 // bound, float ranges include both ends, `value` lies in [0, 1]. Seeded from a setting,
-// so a headless run with the same seed and inputs repeats exactly.
+// so a headless run with the same seed and inputs repeats exactly. The state belongs to the
+// current runtime: a new runtime starts from kInitialState until seeded.
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -13,7 +14,9 @@ class Random {
 public:
     struct State {
         uint32_t x, y, z, w;
+        bool operator==(const State&) const = default;
     };
+    static constexpr State kInitialState{123456789u, 362436069u, 521288629u, 88675123u};
 
     static void InitState(uint32_t seed);
     static State GetState();

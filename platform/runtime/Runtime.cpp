@@ -15,9 +15,14 @@ uint64_t Runtime::s_nextId = 1;
 
 // ---------------------------------------------------------------- lifetime
 
+void Runtime::SetCurrent(Runtime* rt) {
+    s_current = rt;
+    RuntimeSlots::MakeCurrent(rt ? &rt->m_locals : nullptr);
+}
+
 Runtime::Runtime() : m_id(s_nextId++) {
     if (s_current) Debug::LogWarning("Runtime: a second runtime replaces the current one");
-    s_current = this;
+    SetCurrent(this);
     auto first = std::make_unique<Scene>();
     first->m_name = "Untitled";
     first->m_handle = m_nextSceneHandle++;
@@ -29,13 +34,16 @@ Runtime::Runtime() : m_id(s_nextId++) {
 Runtime::~Runtime() {
     Shutdown();
     m_subsystems.clear();
-    if (s_current == this) s_current = nullptr;
+    // The runtime's own values go last, with the runtime no longer current: whatever their
+    // destructors reach (the log, the settings) is the process-wide state, not this one's.
+    if (s_current == this) SetCurrent(nullptr);
+    m_locals.Clear();
 }
 
 void Runtime::Shutdown() {
     quitting = true;
     Runtime* previous = s_current;
-    s_current = this;
+    SetCurrent(this);
     // Persistent objects last, as they outlive scenes.
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& scene : m_scenes) {
@@ -51,7 +59,7 @@ void Runtime::Shutdown() {
     for (auto& r : m_routines)
         if (r->root) DestroyRoutine(r.get());
     m_routines.clear();
-    s_current = previous;
+    SetCurrent(previous);
 }
 
 size_t Runtime::BehaviourCount() const { return m_behaviours.size() - m_behaviourHoles; }
@@ -66,13 +74,13 @@ size_t Runtime::RoutineCount() const {
 // ---------------------------------------------------------------- frame loop
 
 void Runtime::Flush() {
-    s_current = this;
+    if (s_current != this) SetCurrent(this);
     ProcessSceneRequests(false);
     SweepDestroyed();
 }
 
 void Runtime::Tick(float realDelta) {
-    s_current = this;
+    if (s_current != this) SetCurrent(this);
     if (realDelta < 0.0f) realDelta = 0.0f;
     TimeState& t = m_time;
     ++t.frameCount;

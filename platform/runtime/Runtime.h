@@ -1,11 +1,14 @@
 #pragma once
 // The runtime: scenes, the behaviour scheduler, routines, clocks and the frame loop.
 // One runtime is current at a time (the game's, or a test's); the static engine APIs
-// (Time, SceneManager, GameObject::Find, ...) talk to it.
+// (Time, SceneManager, GameObject::Find, ...) talk to it. Engine and game state that must
+// not outlive it (random source, screen size, settings store, ...) is held in its
+// RuntimeLocal slots, so a new runtime starts clean.
 //
 // Sections: construction | frame loop | scheduling (internal) | scenes (internal)
 #include "platform/runtime/Behaviour.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/runtime/RuntimeLocal.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/Subsystem.h"
 
@@ -135,9 +138,12 @@ private:
     void Unschedule(Behaviour* b);
     void QueueStart(Behaviour* b);
 
+    static void SetCurrent(Runtime* rt);
+
     static Runtime* s_current;
     static uint64_t s_nextId;
     uint64_t m_id = 0;
+    RuntimeSlots m_locals;
 
     TimeState m_time;
     std::vector<std::unique_ptr<Subsystem>> m_subsystems;

@@ -1,20 +1,27 @@
 #include "platform/storage/PlayerPrefs.h"
 
+#include "platform/runtime/RuntimeLocal.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace Engine {
 namespace {
-std::unique_ptr<KeyValueStore>& Current() {
-    static std::unique_ptr<KeyValueStore> store;
-    return store;
-}
-uint64_t g_generation = 1;
+// Generations count for the whole process, so a cache filled under one runtime's store
+// never mistakes another runtime's store for it.
+uint64_t g_lastGeneration = 0;
+uint64_t NextGeneration() { return ++g_lastGeneration; }
+
+struct Prefs {
+    std::unique_ptr<KeyValueStore> store; // null until first used or set
+    uint64_t generation = NextGeneration();
+};
+// Each runtime has its store; it is closed with the runtime.
+RuntimeLocal<Prefs> g_prefs;
 } // namespace
 
 KeyValueStore& PlayerPrefs::Store() {
-    auto& store = Current();
-    if (!store) store = SettingsStore::OpenInMemory();
-    return *store;
+    Prefs& prefs = g_prefs;
+    if (!prefs.store) prefs.store = SettingsStore::OpenInMemory();
+    return *prefs.store;
 }
 
 void PlayerPrefs::OpenFolder(const std::filesystem::path& dataDir) {
@@ -22,13 +29,14 @@ void PlayerPrefs::OpenFolder(const std::filesystem::path& dataDir) {
 }
 
 std::unique_ptr<KeyValueStore> PlayerPrefs::SetStore(std::unique_ptr<KeyValueStore> store) {
-    ++g_generation;
-    std::unique_ptr<KeyValueStore> previous = std::move(Current());
-    Current() = std::move(store);
+    Prefs& prefs = g_prefs;
+    prefs.generation = NextGeneration();
+    std::unique_ptr<KeyValueStore> previous = std::move(prefs.store);
+    prefs.store = std::move(store);
     return previous;
 }
 
-uint64_t PlayerPrefs::Generation() { return g_generation; }
+uint64_t PlayerPrefs::Generation() { return g_prefs->generation; }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
     return Store().GetInt(key, defaultValue);
@@ -47,7 +55,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 
 void PlayerPrefs::DeleteAll() {
     Store().DeleteAll();
-    ++g_generation;
+    g_prefs->generation = NextGeneration();
 }
 
 } // namespace Engine

@@ -1,7 +1,9 @@
 #pragma once
 // The game's view of the settings: static calls on the current store. Until the app
 // opens the store in its data folder, an in-memory store stands in, so nothing is
-// ever written to an unintended place.
+// ever written to an unintended place. The store belongs to the current runtime (a new
+// runtime starts on a fresh in-memory store; the runtime closes its store when it ends);
+// with no runtime, one process-wide store serves the tools.
 #include "platform/storage/KeyValueStore.h"
 
 #include <cstdint>
@@ -32,7 +34,8 @@ public:
     static void Close() { SetStore(nullptr); }
 
     // Changes whenever the content may have changed behind a cache: the store was
-    // replaced or emptied. Callers that cache values compare it before trusting them.
+    // replaced or emptied, or another runtime's store is current. Callers that cache
+    // values compare it before trusting them.
     static uint64_t Generation();
 };
 

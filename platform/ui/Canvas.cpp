@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/RuntimeLocal.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -12,10 +13,10 @@
 
 namespace Engine {
 namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
+// The enabled canvases of the current runtime. Raw pointers are safe here: a canvas leaves
+// on disable, and the list goes with its runtime, so none is seen from another.
+RuntimeLocal<std::vector<Canvas*>> g_canvases;
+std::vector<Canvas*>& Registry() { return g_canvases; }
 } // namespace
 
 // ---- Canvas ----
@@ -146,7 +147,8 @@ const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 
 void Canvas::OnEnable() {
     UI::System();
-    Registry().push_back(this);
+    m_registry = &Registry();
+    m_registry->push_back(this);
     m_dirty = true;
     m_laidOutSize = glm::vec2(-1.0f);
     UpdateRootLayout();
@@ -156,7 +158,9 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-    std::erase(Registry(), this);
+    // The list it joined, even if another runtime is current now.
+    if (m_registry) std::erase(*m_registry, this);
+    m_registry = nullptr;
     for (Graphic* g : m_adopted) {
         g->m_canvas = nullptr;
         g->m_depth = -1;

@@ -53,7 +53,7 @@ public:
     // Lays out a root canvas for the current screen (the UI system calls it every frame).
     void UpdateRootLayout();
 
-    // Enabled canvases, in the order they were enabled.
+    // The current runtime's enabled canvases, in the order they were enabled.
     static const std::vector<Canvas*>& AllCanvases();
 
     void OnEnable() override;
@@ -65,6 +65,7 @@ private:
     void Forget(Graphic* g);
     void Collect(const class GameObject* go, int& depth);
 
+    std::vector<Canvas*>* m_registry = nullptr; // the enabled list of the runtime it joined
     int m_sortingOrder = 0;
     float m_scaleFactor = 1.0f;
     bool m_dirty = true;

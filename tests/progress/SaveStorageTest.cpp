@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 using Engine::PlayerPrefs;
@@ -34,6 +35,17 @@ std::string Decrypted(const std::string& key) {
     EXPECT_TRUE(QVSaver::TryDecrypt(PlayerPrefs::GetString(key), json)) << key;
     return json;
 }
+
+// One start of the game: a runtime of its own on `store`, which it hands back when it ends,
+// as a game that quits leaves its settings file to the next start.
+struct GameStart {
+    explicit GameStart(std::unique_ptr<Engine::KeyValueStore>& store) : m_store(store) {
+        PlayerPrefs::SetStore(std::move(store));
+    }
+    ~GameStart() { m_store = PlayerPrefs::SetStore(nullptr); }
+    Engine::Runtime rt; // made first: the store goes to this runtime
+    std::unique_ptr<Engine::KeyValueStore>& m_store;
+};
 } // namespace
 
 TEST_F(SaveStorageTest, KnownAnswer) {
@@ -146,8 +158,9 @@ TEST_F(SaveStorageTest, SaveLoadKeysAndThePasswordSetting) {
 }
 
 TEST_F(SaveStorageTest, StorageObjectFirstCreationAndStarts) {
+    std::unique_ptr<Engine::KeyValueStore> store = Engine::SettingsStore::OpenInMemory();
     {
-        Engine::Runtime rt;
+        GameStart start(store);
         Engine::ScopedLogCapture log;
         UserStorage* storage = UserStorage::Instance();
         ASSERT_NE(storage, nullptr);
@@ -157,7 +170,7 @@ TEST_F(SaveStorageTest, StorageObjectFirstCreationAndStarts) {
         EXPECT_EQ(Decrypted("qv_savedataLineLinksData"),
                   R"({"m_saveLvl":-1,"m_percentage":0,"m_timer":0,"m_cancelCount":0})");
         EXPECT_FALSE(PlayerPrefs::HasKey(UserStorage::RUN_APP)); // counted when it starts
-        rt.Tick(0.02f);
+        start.rt.Tick(0.02f);
         EXPECT_EQ(storage->m_nRunApp, 1);
         EXPECT_EQ(PlayerPrefs::GetInt(UserStorage::RUN_APP), 1);
         EXPECT_EQ(UserStorage::Data(), &storage->m_data);
@@ -168,20 +181,20 @@ TEST_F(SaveStorageTest, StorageObjectFirstCreationAndStarts) {
         storage->Save();
         EXPECT_FALSE(SaveData::IsDirty);
     }
-    const std::string linksBefore = PlayerPrefs::GetString("qv_savedataLineLinksData");
+    const std::string linksBefore = store->GetString("qv_savedataLineLinksData");
     {
         // A later start loads what is there and stores nothing at creation.
-        Engine::Runtime rt;
+        GameStart start(store);
         UserStorage* storage = UserStorage::Instance();
         EXPECT_EQ(storage->m_data.m_lastLevelPlayed, 6);
         EXPECT_EQ(PlayerPrefs::GetString("qv_savedataLineLinksData"), linksBefore);
-        rt.Tick(0.02f);
+        start.rt.Tick(0.02f);
         EXPECT_EQ(storage->m_nRunApp, 2);
     }
     {
         // A damaged record is rebuilt from its defaults and stored again at once.
-        PlayerPrefs::SetString("qv_savedataSaveData", "garbage!");
-        Engine::Runtime rt;
+        store->SetString("qv_savedataSaveData", "garbage!");
+        GameStart start(store);
         Engine::ScopedLogCapture log;
         UserStorage* storage = UserStorage::Instance();
         EXPECT_EQ(storage->m_data.m_lastLevelPlayed, 0);

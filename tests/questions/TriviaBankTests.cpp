@@ -1,6 +1,5 @@
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "progress/UserData.h"
 #include "questions/QuestionDealer.h"
 #include "questions/TheTriviaHandler.h"
@@ -15,7 +14,6 @@ struct BankFixture {
     Runtime rt;
     TheTriviaHandler* bank = nullptr;
     explicit BankFixture(int easy = 10, int medium = 10, int hard = 10, int fun = 10) {
-        PlayerPrefs::SetStore(nullptr);
         UserData::Init();
         bank = GameObject::Create("Bank")->AddComponent<TheTriviaHandler>();
         Fill(bank->m_easyList, "E", easy);
@@ -210,7 +208,6 @@ const ShippedBank kBanks[] = {{TheTriviaHandler::EASY_FILE, 400, &TheTriviaHandl
 
 TEST(ShippedBanks, LoadWithEnoughQuestionsAndBreakNoRule) {
     Runtime rt;
-    PlayerPrefs::SetStore(nullptr);
     TheTriviaHandler* bank = TheTriviaHandler::Instance();
     ASSERT_NE(bank, nullptr);
     TriviaBankCheck checker;
@@ -232,7 +229,6 @@ TEST(ShippedBanks, LoadWithEnoughQuestionsAndBreakNoRule) {
 
 TEST(ShippedBanks, AThousandQuestionsInGameOrderRepeatNothingBeforeTheirGroupIsUsedUp) {
     Runtime rt;
-    PlayerPrefs::SetStore(nullptr);
     UserData::Init();
     TheTriviaHandler* bank = TheTriviaHandler::Instance();
     ASSERT_NE(bank, nullptr);

@@ -10,7 +10,6 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
 #include "race/LevelEntity.h"
@@ -29,7 +28,6 @@ public: // scenario helpers call in too
     // `tutorialDone` skips the first-race lessons, as for any later race.
     void Boot(int level, int round = 0, bool tutorialDone = true, uint32_t seed = 7, bool bonus = false) {
         Engine::Random::InitState(seed);
-        Engine::PlayerPrefs::SetStore(nullptr);
         UserData::Init();
         UserData::SetLastLevel(level);
         UserData::SetLastRound(round);

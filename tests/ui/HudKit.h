@@ -5,7 +5,6 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Template.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "progress/UserData.h"
 #include "race/FinishLine.h"
 #include "race/LevelEntity.h"
@@ -57,7 +56,6 @@ inline SmallLevel MakeLevel(LevelMode mode, int count, int playerIndex = 0) {
 class HudTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::PlayerPrefs::SetStore(nullptr);
         UserData::Init();
         UserData::SetLastLevel(3);
         UserData::SetShowPaypal(false);

@@ -4,7 +4,6 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "progress/UserData.h"
 #include "questions/UIQuestion.h"
@@ -30,7 +29,6 @@ protected:
 
     void SetUp() override {
         Engine::Random::InitState(5);
-        Engine::PlayerPrefs::SetStore(nullptr);
         UserData::Init();
         UserData::SetLastLevel(2);
         UserData::SetLastRound(0);

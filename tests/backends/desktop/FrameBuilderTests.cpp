@@ -40,7 +40,6 @@ struct Frames : testing::Test {
         go->transform()->SetPosition({0.0f, 0.0f, -10.0f});
         camera = go->AddComponent<Camera>();
     }
-    ~Frames() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
     const FrameData& Frame() {
         runtime.Tick(1.0f / 60.0f);

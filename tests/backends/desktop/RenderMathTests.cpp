@@ -74,7 +74,6 @@ TEST(Projection, MatchesTheCamerasOwnViewportMapping) {
     EXPECT_NEAR(ndc(ahead).y, 0.0f, 1e-4f);
     EXPECT_GT(ndc(ahead + go->transform()->right()).x, 0.1f);
     EXPECT_GT(ndc(ahead + go->transform()->up()).y, 0.1f);
-    Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
 }
 
 TEST(Projection, OutwardFacesShowClockwise) {

@@ -39,8 +39,8 @@ TEST(Camera, ScreenAndWorldPointsRoundTrip) {
 }
 
 TEST(Camera, ViewportFollowsTheScreenAndFieldOfView) {
-    UIKit::ScreenSize screen(1000, 2000);
     Runtime rt;
+    Screen::SetSize(1000, 2000);
     Camera* cam = GameObject::Create("Cam")->AddComponent<Camera>();
     EXPECT_FLOAT_EQ(cam->aspect(), 0.5f);
     cam->fieldOfView = 90.0f; // half height at depth d is d

@@ -1,6 +1,7 @@
 #include "UIKit.h"
 
 #include "platform/render/Camera.h"
+#include "platform/runtime/Debug.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/UISystem.h"
@@ -26,8 +27,8 @@ TEST(CanvasScaler, KeepsTheReferenceLayoutOnAnyScreen) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        UIKit::ScreenSize screen(c.w, c.h);
         Runtime rt;
+        Screen::SetSize(c.w, c.h);
         Canvas* canvas = UIKit::MakeCanvas();
         CanvasScaler* s = canvas->gameObject()->AddComponent<CanvasScaler>();
         s->screenMatchMode = c.mode;
@@ -44,7 +45,6 @@ TEST(CanvasScaler, KeepsTheReferenceLayoutOnAnyScreen) {
 }
 
 TEST(Canvas, ScreenResizeKeepsAnchoredElementsInPlace) {
-    UIKit::ScreenSize screen(1080, 1920);
     Runtime rt;
     Canvas* canvas = UIKit::MakeCanvas();
     canvas->gameObject()->AddComponent<CanvasScaler>();
@@ -123,6 +123,22 @@ TEST(Canvas, SortingAndRenderOrders) {
     EXPECT_EQ(c->renderOrder(), 0);
     EXPECT_EQ(b->renderOrder(), 1);
     EXPECT_EQ(a->renderOrder(), 2);
+}
+
+// Each runtime lists its own canvases; one switched off while another runtime is current
+// still leaves its own runtime's list.
+TEST(Canvas, EnabledCanvasesAreListedPerRuntime) {
+    Runtime first;
+    Canvas* mine = UIKit::MakeCanvas("First");
+    ScopedLogCapture quiet; // the second runtime warns that it replaces the first
+    Runtime second;
+    EXPECT_TRUE(Canvas::AllCanvases().empty());
+    Canvas* theirs = UIKit::MakeCanvas("Second");
+    mine->gameObject()->SetActive(false);
+    ASSERT_EQ(Canvas::AllCanvases().size(), 1u);
+    EXPECT_EQ(Canvas::AllCanvases()[0], theirs);
+    first.Tick(0.016f);
+    EXPECT_TRUE(Canvas::AllCanvases().empty());
 }
 
 TEST(CanvasGroup, GatesAlphaInteractionAndRaycastsDownTheTree) {

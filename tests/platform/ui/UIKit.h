@@ -22,12 +22,6 @@ inline void ExpectNear(const glm::vec2& a, const glm::vec2& b, float eps = 1e-3f
     EXPECT_NEAR(a.y, b.y, eps);
 }
 
-// Restores the headless screen size when a test changes it.
-struct ScreenSize {
-    ScreenSize(int w, int h) { Engine::Screen::SetSize(w, h); }
-    ~ScreenSize() { Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight); }
-};
-
 inline Engine::Canvas* MakeCanvas(const char* name = "Canvas", int sortingOrder = 0) {
     Engine::GameObject* go = Engine::GameObject::Create(name);
     go->AddComponent<Engine::RectTransform>();
