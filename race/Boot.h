@@ -2,6 +2,7 @@
 // Start-up: the first scene waits two frames and loads the loading scene; the loading
 // scene starts every service, then hands over to the level loader once it is ready.
 #include "platform/runtime/Behaviour.h"
+#include "platform/runtime/RuntimeLocal.h"
 #include "race/QVGameLoader.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ public:
 
 class LoadingGame : public Engine::Behaviour {
 public:
-    static inline bool IsGameLoaded = false;
+    static inline Engine::RuntimeLocal<bool> IsGameLoaded{false}; // per runtime: a new game loads again
     std::shared_ptr<Engine::AsyncOperation> m_async;
     float m_fTimer = 0.0f;
 

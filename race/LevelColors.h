@@ -2,6 +2,7 @@
 // Colour schemes of a level and the components that push them into the scene's fog and
 // ambient light every frame.
 #include "platform/runtime/Behaviour.h"
+#include "platform/runtime/RuntimeLocal.h"
 
 #include <glm/vec4.hpp>
 
@@ -20,7 +21,8 @@ public:
     float m_fogNear = 20.0f;
     float m_fogFar = 140.0f;
     glm::vec4 m_fogCol{0.75f, 0.85f, 1.0f, 1.0f};
-    static inline float _fogFar = 0.0f; // extra fog distance (the basketball walk-back raises it)
+    // Extra fog distance (the basketball walk-back raises it); per runtime.
+    static inline Engine::RuntimeLocal<float> _fogFar{0.0f};
 
     void Start() override { Apply(); }
     void Update() override { Apply(); }
@@ -34,8 +36,9 @@ public:
     glm::vec4 m_fogCol{0.75f, 0.85f, 1.0f, 1.0f};
     float m_near = 0.0f;
     float m_far = 300.0f;
-    static inline glm::vec4 _overrideCol{0.0f, 0.0f, 0.0f, 1.0f};
-    static inline glm::vec4 _cameraCol{0.0f, 0.0f, 0.0f, 1.0f};
+    // Colours handed over by the level for the next race scene (black: none); per runtime.
+    static inline Engine::RuntimeLocal<glm::vec4> _overrideCol{glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)};
+    static inline Engine::RuntimeLocal<glm::vec4> _cameraCol{glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)};
 
     void Awake() override;
     void Start() override;

@@ -3,6 +3,7 @@
 // template (gates, background segments, finish line), keeps it across the scene switch and
 // loads the race scene for its mode.
 #include "platform/runtime/Behaviour.h"
+#include "platform/runtime/RuntimeLocal.h"
 #include "platform/runtime/Template.h"
 
 class LevelEntity;
@@ -26,9 +27,10 @@ public:
     int m_overrideBG = -1;
 
     static inline Engine::Ref<LevelEntity> LoadedLevel;
-    static inline int index_ = 0;
-    static inline int senceIndex = -1;
-    static inline int overrideSenceIndex = -1;
+    // Per runtime: a new game picks its scenes from the start.
+    static inline Engine::RuntimeLocal<int> index_{0};
+    static inline Engine::RuntimeLocal<int> senceIndex{-1};
+    static inline Engine::RuntimeLocal<int> overrideSenceIndex{-1};
 
     void Awake() override;
 

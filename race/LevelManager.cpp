@@ -395,12 +395,23 @@ void LevelManager::LoadGame(bool isRestart) {
     LevelLoader::Load();
 }
 
+namespace {
+// The pointer test's reusable record, per runtime so no raycast result of an ended game is
+// carried into the next.
+struct Scratch {
+    Engine::PointerEventData data;
+    std::vector<Engine::RaycastResult> results;
+};
+Engine::RuntimeLocal<Scratch> s_pointerScratch;
+} // namespace
+
 bool LevelManager::IsPointerOverUIObject() {
     Engine::EventSystem* es = Engine::EventSystem::current();
     if (!es) return false;
     // One record, reused every frame (the touch control asks each frame).
-    static Engine::PointerEventData data;
-    static std::vector<Engine::RaycastResult> results;
+    Scratch& scratch = s_pointerScratch;
+    Engine::PointerEventData& data = scratch.data;
+    std::vector<Engine::RaycastResult>& results = scratch.results;
     const glm::vec3 p = Engine::Input::mousePosition();
     data.position = glm::vec2(p.x, p.y);
     results.clear();

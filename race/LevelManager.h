@@ -5,6 +5,7 @@
 //
 // Sections: scene links | race state | engine calls | race operations | endings
 #include "platform/runtime/Behaviour.h"
+#include "platform/runtime/RuntimeLocal.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ class UIHud;
 class LevelManager : public Engine::Behaviour {
 public:
     static inline Engine::Ref<LevelManager> I;
-    static inline bool _isRestart = false;
+    static inline Engine::RuntimeLocal<bool> _isRestart{false}; // per runtime, like the race it restarts
     static inline int _LAYER_GROUND = -1;
 
     static constexpr const char* COOL_TEXT_1 = "COOL!";
