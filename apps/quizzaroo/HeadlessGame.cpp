@@ -43,9 +43,11 @@ void GameSession::Boot() {
         if (json) {
             std::printf("%s\n", r.ToJson().c_str());
         } else {
-            const std::string place =
-                r.finishRank < 0 ? "did not finish" : "finished " + std::to_string(r.finishRank + 1);
-            std::printf("race %d: level %d round %d %s, %d runners, %zu answer%s, %s: %s (%.1f s)\n", r.race,
+            // A special level has no finish line: its runners answer in place.
+            const std::string place = r.mode == "Special" ? ""
+                                      : r.finishRank < 0  ? ", did not finish"
+                                                          : ", finished " + std::to_string(r.finishRank + 1);
+            std::printf("race %d: level %d round %d %s, %d runners, %zu answer%s%s: %s (%.1f s)\n", r.race,
                         r.level, r.round, r.mode.c_str(), r.runners, r.answers.size(),
                         r.answers.size() == 1 ? "" : "s", place.c_str(), ResultName(r.result),
                         static_cast<double>(r.gameTime));
