@@ -313,6 +313,7 @@ void LevelManager::UpdateWinUsers() {
     if (!m_levelEntity) return;
     m_levelEntity->UpdateWinUsers();
     m_winUsersRecorded = true;
+    m_winUsersPending = false;
 }
 
 Engine::Routine LevelManager::RecordWinUsers() {
@@ -355,8 +356,10 @@ Engine::Routine LevelManager::EndOfRace() {
         const int round = UserData::NextRound();
         if (round >= Randomizer::GetRaceRoundNumber(UserData::GetLastLevel()))
             UserData::NextLevel();
-        else
+        else {
+            m_winUsersPending = true;
             StartCoroutine(RecordWinUsers());
+        }
         m_result = Result::Won;
     } else {
         UserData::SetLastRound(0);
@@ -389,9 +392,7 @@ void LevelManager::LoadGame(bool isRestart) {
     _isRestart = isRestart;
     if (LevelManager* lm = I.Get(); lm && isRestart && lm->m_levelEntity) lm->m_levelEntity->Replay();
     // Moving on before the last qualifier is home: the standings decide who goes through.
-    if (LevelManager* lm = I.Get();
-        lm && lm->m_result == Result::Won && !lm->m_winUsersRecorded && UserData::GetLastRound() > 0)
-        lm->UpdateWinUsers();
+    if (LevelManager* lm = I.Get(); lm && lm->m_winUsersPending) lm->UpdateWinUsers();
     LevelLoader::Load();
 }
 

@@ -92,6 +92,8 @@ public:
     void UpdateWinUsers();
     // A won round's qualifiers are on record for the next round.
     bool AreWinUsersRecorded() const { return m_winUsersRecorded; }
+    // A won round waits for its last qualifiers before it can record them.
+    bool AreWinUsersPending() const { return m_winUsersPending; }
     LevelEntity* GetLevel() const { return m_levelEntity.Get(); }
     void EatKey(Engine::GameObject* key);
     void ShowCoolText();
@@ -110,6 +112,7 @@ private:
     Engine::Routine BonusEnding(bool isWin);
     Engine::Routine RecordWinUsers();
     bool m_winUsersRecorded = false;
+    bool m_winUsersPending = false;
     bool m_isStarting = false; // the camera is flying in; the race starts when it lands
     bool IsNormalRun() const;
     void ShowFloatingText(const std::string& text, float speed);

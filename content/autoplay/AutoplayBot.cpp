@@ -211,8 +211,7 @@ void AutoplayBot::Update() {
     const float now = Engine::Time::time();
     if (m_reported) {
         // After a win the next round waits for the last qualifier, as the result page does.
-        const bool qualifiersKnown = lm->m_result != LevelManager::Result::Won || lm->AreWinUsersRecorded() ||
-                                     UserData::GetLastRound() == 0;
+        const bool qualifiersKnown = !lm->AreWinUsersPending();
         if (m_nextRaceAt >= 0.0f && !qualifiersKnown && now - m_nextRaceAt > m_stuckAfter) {
             ++m_qualifierStalls; // the round goes on with the standings as they are
             std::fprintf(stderr, "quizzaroo: race %d: the qualifying places were still open after %.0f s\n",
