@@ -5,7 +5,6 @@
 #include "content/race/Runners.h"
 #include "content/race/TutorialOverlay.h"
 #include "content/ui/UIRoot.h"
-#include "platform/anim/Animator.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -25,7 +24,6 @@
 #include "racers/Player.h"
 #include "racers/ResourcesManager.h"
 #include "services/GameManager.h"
-#include "ui/QVText.h"
 #include "ui/TextPopup.h"
 
 namespace Content {

@@ -250,22 +250,35 @@ Outcome SettingsStore::Impl::Prepare(std::string& reason) {
         }
     }
 
-    if (readOnly) {
-        // An empty file is an empty store; there is no table to read from yet.
-        if (fresh) return Outcome::Ok;
+    // The store's statements; a read-only store prepares only the reads.
+    const auto prepare = [&](bool writes) {
         const struct {
             sqlite3_stmt** stmt;
             const char* sql;
-        } reads[] = {
-            {&get, "SELECT value FROM prefs WHERE key = ?1"},
-            {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
-            {&all, "SELECT key, value FROM prefs ORDER BY key"},
+            bool write;
+        } statements[] = {
+            {&get, "SELECT value FROM prefs WHERE key = ?1", false},
+            {&set,
+             "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+             "excluded.value",
+             true},
+            {&has, "SELECT 1 FROM prefs WHERE key = ?1", false},
+            {&del, "DELETE FROM prefs WHERE key = ?1", true},
+            {&delAll, "DELETE FROM prefs", true},
+            {&all, "SELECT key, value FROM prefs ORDER BY key", false},
         };
-        for (const auto& st : reads) {
+        for (const auto& st : statements) {
+            if (st.write && !writes) continue;
             rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
             if (rc != SQLITE_OK) return fail("cannot prepare its statements");
         }
         return Outcome::Ok;
+    };
+
+    if (readOnly) {
+        // An empty file is an empty store; there is no table to read from yet.
+        if (fresh) return Outcome::Ok;
+        return prepare(false);
     }
 
     if (!QueryText("PRAGMA journal_mode=WAL", text, rc)) return fail("cannot set it up");
@@ -286,23 +299,7 @@ Outcome SettingsStore::Impl::Prepare(std::string& reason) {
         }
     }
 
-    const struct {
-        sqlite3_stmt** stmt;
-        const char* sql;
-    } statements[] = {
-        {&get, "SELECT value FROM prefs WHERE key = ?1"},
-        {&set, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-               "excluded.value"},
-        {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&del, "DELETE FROM prefs WHERE key = ?1"},
-        {&delAll, "DELETE FROM prefs"},
-        {&all, "SELECT key, value FROM prefs ORDER BY key"},
-    };
-    for (const auto& st : statements) {
-        rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
-        if (rc != SQLITE_OK) return fail("cannot prepare its statements");
-    }
-    return Outcome::Ok;
+    return prepare(true);
 }
 
 // ---------------------------------------------------------------------------------------------
