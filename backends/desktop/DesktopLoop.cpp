@@ -79,6 +79,7 @@ LoopReport RunWindowed(Engine::Runtime& runtime, const WindowOptions& windowOpti
         return report;
     }
     report.context = renderer->Description();
+    Engine::Screen::SetPixelReader([renderer](int x, int y) { return renderer->ReadPixel(x, y); });
     window->SetInput(Engine::InputSystem::Current());
     UseSound();
 
@@ -132,6 +133,7 @@ LoopReport RunWindowed(Engine::Runtime& runtime, const WindowOptions& windowOpti
             "the window closed after " + std::to_string(report.frames) + " frames, before the picture";
     }
 
+    Engine::Screen::SetPixelReader(nullptr);
     renderer->Release();
     window->SetInput(nullptr);
     return report;

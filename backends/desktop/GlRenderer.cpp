@@ -591,4 +591,13 @@ bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) c
     return gl.GetError() == GL_NO_ERROR;
 }
 
+std::optional<glm::vec4> GlRenderer::ReadPixel(int x, int y) const {
+    if (!m->ready) return std::nullopt;
+    uint8_t px[4] = {0, 0, 0, 0};
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    if (gl.GetError() != GL_NO_ERROR) return std::nullopt;
+    return glm::vec4(px[0], px[1], px[2], px[3]) / 255.0f;
+}
+
 } // namespace Desktop

@@ -8,7 +8,9 @@
 #include "platform/runtime/Subsystem.h"
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
 
     // Reads the framebuffer's colours: RGBA rows, top row first. False without a frame.
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+    // One pixel of the frame (x from the left, y from the bottom), colours in 0..1.
+    std::optional<glm::vec4> ReadPixel(int x, int y) const;
 
 private:
     struct Impl;

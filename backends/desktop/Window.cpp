@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/runtime/Time.h"
 
 #include <cmath>
 #include <string>
@@ -131,6 +132,7 @@ struct Window::Impl {
     static void OnFocus(GLFWwindow* w, int focused) {
         // Keys held while the window lost focus would stay down for ever.
         Impl* self = From(w);
+        Engine::Application::SetFocused(focused != 0);
         if (focused || !self || !self->input) return;
         for (int k = 1; k < static_cast<int>(Engine::KeyCode::Count); ++k)
             self->input->QueueKey(static_cast<Engine::KeyCode>(k), false);

@@ -1,5 +1,6 @@
 #include "content/race/Scenes.h"
 
+#include "content/race/BootScene.h"
 #include "content/race/Levels.h"
 #include "content/race/Palette.h"
 #include "content/race/Runners.h"
@@ -125,8 +126,7 @@ void BuildRaceScene() {
 
 void RegisterGame() {
     RegisterLayers();
-    Engine::SceneManager::RegisterScene(
-        QVFirstLoader::BOOT_SCENE, [] { GameObject::Create("FirstLoader")->AddComponent<QVFirstLoader>(); });
+    Engine::SceneManager::RegisterScene(QVFirstLoader::BOOT_SCENE, [] { BuildBootScene(); });
     Engine::SceneManager::RegisterScene(LevelLoader::LOADING_SCENE, [] { BuildLoadingScene(); });
     Engine::SceneManager::RegisterScene(LevelLoader::LOAD_LEVEL_SCENE, [] { BuildLevelLoaderScene(false); });
     Engine::SceneManager::RegisterScene(LevelLoader::LOAD_LEVEL_SPECIAL_SCENE,

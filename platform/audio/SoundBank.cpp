@@ -93,6 +93,18 @@ std::vector<AudioClipPtr> Build() {
         const float square = Tone(1000.0f, t) > 0.0f ? 1.0f : -1.0f;
         return std::exp(-t * 90.0f) * (0.6f * square + 0.4f * Tone(2000.0f, t));
     }));
+    // The maker's logo jingle: three bell notes going up, the last one left to ring.
+    bank.push_back(Make("Jingle", 0.9f, 0.55f, [](float t) {
+        const float notes[] = {659.25f, 830.61f, 987.77f};
+        float s = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float at = t - 0.14f * static_cast<float>(k);
+            if (at < 0.0f) continue;
+            const float ring = k == 2 ? 3.0f : 9.0f;
+            s += std::exp(-at * ring) * (Tone(notes[k], at) + 0.25f * Tone(2.0f * notes[k], at));
+        }
+        return s;
+    }));
     return bank;
 }
 

@@ -7,6 +7,7 @@
 //   Success        a rising major arpeggio
 //   Whoosh         a swept breath of noise
 //   Tick           the countdown pip
+//   Jingle         the logo's three rising bell notes
 // The noise comes from the bank's own generator, never the engine's seeded random source.
 #include "platform/audio/AudioClip.h"
 

@@ -55,6 +55,7 @@ public:
     int targetFrameRate = -1;
     bool quitRequested = false;
     bool quitting = false;
+    bool focused = true; // the window has the keyboard and pointer (a front end reports it)
 
     // Subsystems are called in the order added; the runtime owns them.
     template <class T, class... Args> T* AddSubsystem(Args&&... args) {

@@ -52,5 +52,12 @@ bool Application::quitRequested() {
     Runtime* rt = Runtime::Current();
     return rt && rt->quitRequested;
 }
+bool Application::isFocused() {
+    Runtime* rt = Runtime::Current();
+    return !rt || rt->focused;
+}
+void Application::SetFocused(bool focused) {
+    if (Runtime* rt = Runtime::Current()) rt->focused = focused;
+}
 
 } // namespace Engine

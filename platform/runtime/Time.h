@@ -29,6 +29,9 @@ public:
     // Asks the frame loop to stop after the current frame.
     static void Quit();
     static bool quitRequested();
+    // Whether the game's window has focus; a front end reports changes (a lost focus pauses).
+    static bool isFocused();
+    static void SetFocused(bool focused);
 };
 
 } // namespace Engine
