@@ -4,6 +4,8 @@
 // amount; the page that owns it pays what it adds through the coin fly-in.
 #include "platform/runtime/Behaviour.h"
 
+#include <string>
+
 class BuyButtonBehavior;
 class QVText;
 
