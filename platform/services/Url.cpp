@@ -1,9 +1,16 @@
 #include "platform/services/Url.h"
 
 #include "platform/runtime/Debug.h"
+#include "platform/storage/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace Engine {
 namespace {
@@ -35,6 +42,49 @@ bool Url::Open(const std::string& url) {
 
 void Url::SetOpener(Opener opener) { g_opener = std::move(opener); }
 const std::string& Url::LastRequested() { return g_last; }
+
+bool Url::Spawn(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty()) return false;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // Openers end quickly; the ones started earlier are reaped here, without waiting, so
+    // no signal handling of the process changes on our account.
+    static std::vector<pid_t> started;
+    std::erase_if(started, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        Debug::LogWarning("Url: could not start " + argv[0]);
+        return false;
+    }
+    started.push_back(pid);
+    return true;
+}
+
+Url::Opener Url::DesktopOpener() {
+    return [](const std::string& url) {
+        const std::string program = PlayerPrefs::GetString(kOpenerKey, "xdg-open");
+        return Spawn({program, url});
+    };
+}
+
+std::string StoreLinks::AppDetailsBase() {
+    return PlayerPrefs::GetString(kAppDetailsKey, "https://play.google.com/store/apps/details");
+}
+std::string StoreLinks::DeveloperBase() {
+    return PlayerPrefs::GetString(kDeveloperKey, "https://play.google.com/store/apps/developer");
+}
+std::string StoreLinks::PackageId() { return PlayerPrefs::GetString(kPackageIdKey, "com.quizzaroo.game"); }
+std::string StoreLinks::DeveloperId() { return PlayerPrefs::GetString(kDeveloperIdKey, "Quizzaroo"); }
+std::string StoreLinks::AppLink() { return AppDetailsBase() + "?id=" + PackageId(); }
+std::string StoreLinks::DeveloperLink() { return DeveloperBase() + "?id=" + DeveloperId(); }
 
 bool Network::IsReachable() {
     ifaddrs* list = nullptr;
