@@ -1,3 +1,5 @@
+// Sections: words and templates; giveaways; file layout; one file's rules (per question, then
+// the order); the shipped set; notes across files.
 #include "questions/TriviaBankCheck.h"
 
 #include "questions/TheTriviaHandler.h"
@@ -5,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <regex>
+#include <unordered_map>
 
 namespace {
 
@@ -39,6 +43,110 @@ const std::regex& Dated() {
         std::regex::icase);
     return re;
 }
+
+// ---- words and templates ----
+
+// Words that carry no subject: question words, articles, links and the like.
+const std::set<std::string>& FunctionWords() {
+    static const std::set<std::string> words = {
+        "after", "around",  "before", "between", "each",  "inside", "only", "other", "over",  "through",
+        "under", "without", "a",      "about",   "an",    "and",    "are",  "as",    "at",    "be",
+        "been",  "by",      "call",   "called",  "can",   "could",  "did",  "do",    "does",  "done",
+        "for",   "from",    "had",    "has",     "have",  "he",     "her",  "here",  "his",   "how",
+        "i",     "if",      "in",     "into",    "is",    "it",     "its",  "known", "many",  "me",
+        "much",  "my",      "name",   "named",   "no",    "not",    "of",   "on",    "one",   "onto",
+        "or",    "our",     "out",    "she",     "so",    "than",   "that", "the",   "their", "them",
+        "then",  "there",   "these",  "they",    "this",  "those",  "to",   "up",    "was",   "we",
+        "were",  "what",    "when",   "where",   "which", "who",    "whom", "whose", "why",   "will",
+        "with",  "would",   "you",    "your"};
+    return words;
+}
+
+// Words too common in questions to tie two of them to one subject.
+const std::set<std::string>& GenericWords() {
+    static const std::set<std::string> words = {
+        "also",  "biggest", "city",    "come",    "comes",       "country",       "every", "famous",
+        "first", "great",   "kind",    "large",   "largest",     "little",        "long",  "longest",
+        "main",  "mainly",  "make",    "made",    "mean",        "means",         "most",  "number",
+        "often", "part",    "people",  "person",  "small",       "smallest",      "some",  "standard",
+        "type",  "used",    "usually", "highest", "traditional", "traditionally", "word",  "words",
+        "world", "year",    "years"};
+    return words;
+}
+
+bool IsFunctionWord(const std::string& w) { return FunctionWords().count(w) > 0; }
+
+bool AllDigits(const std::string& w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Words with every plain number made one placeholder, so "7 times 8" and "6 times 9" match.
+std::vector<std::string> TemplateWords(const std::string& s) {
+    std::vector<std::string> w = TriviaBankCheck::Words(s);
+    for (std::string& x : w)
+        if (AllDigits(x)) x = "#";
+    return w;
+}
+
+bool Contains(const std::vector<std::string>& hay, const std::vector<std::string>& needle) {
+    if (needle.empty() || needle.size() > hay.size()) return false;
+    return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
+}
+
+// A word that names something: four letters or more, not a function word.
+bool Meaningful(const std::string& w) { return w.size() >= 4 && !IsFunctionWord(w); }
+
+std::string Stem(const std::string& w) {
+    return w.size() > 4 && w.back() == 's' ? w.substr(0, w.size() - 1) : w;
+}
+
+// ---- giveaways ----
+
+// A question word that shows an answer word: the word itself, the word with an ending
+// ("lungs", "voltaic" for "volta"), or the word's own stem ("saturday" for "saturn").
+bool Shows(const std::string& q, const std::string& a) {
+    if (q == a) return true;
+    if (q.size() > a.size() && q.compare(0, a.size(), a) == 0) return true;
+    if (a.size() >= 5 && q.size() >= a.size() && q.compare(0, a.size() - 1, a, 0, a.size() - 1) == 0)
+        return true;
+    // A plural answer to a singular question word ("kidneys" for "kidney").
+    return q.size() >= 4 && a.size() > q.size() && a.size() - q.size() <= 2 && a.compare(0, q.size(), q) == 0;
+}
+
+// True when `w` is one of `words` or part of one of them ("nuts" of "walnuts").
+bool SharedWord(const std::string& w, const std::vector<std::string>& words) {
+    for (const std::string& o : words)
+        if (o.size() >= w.size() &&
+            (o.compare(0, w.size(), w) == 0 || o.compare(o.size() - w.size(), w.size(), w) == 0))
+            return true;
+    return false;
+}
+
+// The part of `answer` that the question shows and `other` does not share: the whole
+// answer, or one of its meaningful words. With `everyToken`, also an answer whose every own
+// word, short ones too, is in the question ("100" of "100 minutes" beside "5 minutes").
+std::string Shown(const std::vector<std::string>& question, const std::vector<std::string>& answer,
+                  const std::vector<std::string>& other, bool everyToken = false) {
+    if (Contains(question, answer)) {
+        std::string phrase;
+        for (const std::string& w : answer)
+            phrase += (phrase.empty() ? "" : " ") + w;
+        return phrase;
+    }
+    bool allShown = true, anyOwn = false;
+    for (const std::string& a : answer) {
+        if (SharedWord(a, other)) continue;
+        anyOwn = true;
+        const bool inQuestion = std::find(question.begin(), question.end(), a) != question.end();
+        allShown = allShown && inQuestion;
+        if (!Meaningful(a)) continue;
+        for (const std::string& q : question)
+            if (Shows(q, a)) return a;
+    }
+    return everyToken && anyOwn && allShown ? answer.front() : "";
+}
+
+// ---- file layout ----
 
 // Raw file lines with their topic, in the order the loader sees the top directory's lines.
 struct RawLine {
@@ -90,6 +198,72 @@ std::vector<RawLine> MapLines(const std::string& text, std::map<std::string, int
     return out;
 }
 
+// The most digits an answer shows without a space to break at ("1,000,000" counts 7).
+size_t LongestNumber(const std::string& s) {
+    size_t best = 0, run = 0;
+    for (unsigned char c : s) {
+        if (std::isdigit(c)) {
+            best = std::max(best, ++run);
+        } else if (c != ',' && c != '.') {
+            run = 0;
+        }
+    }
+    return best;
+}
+
+// A question kept from the file, in file order, for the order rules.
+struct Placed {
+    int line;
+    std::string topic;
+    std::string question;
+};
+
+void CheckOrder(const std::vector<Placed>& qs, BankReport& r) {
+    const int n = static_cast<int>(qs.size());
+    // Runs of one topic.
+    for (int i = 0, run = 0; i < n; ++i) {
+        run = (i > 0 && qs[i].topic == qs[i - 1].topic) ? run + 1 : 1;
+        if (run != TriviaBankCheck::kMaxTopicRun + 1) continue;
+        int end = i;
+        while (end + 1 < n && qs[end + 1].topic == qs[i].topic)
+            ++end;
+        r.problems.push_back({qs[i].line, "topic-run",
+                              std::to_string(end - i + run) + " \"" + qs[i].topic +
+                                  "\" questions in a row (at most " +
+                                  std::to_string(TriviaBankCheck::kMaxTopicRun) + ")"});
+    }
+    // Topics per window; one problem per stretch of windows that fall short.
+    const int w = TriviaBankCheck::kTopicWindow;
+    bool failing = false;
+    for (int s = 0; s + w <= n; ++s) {
+        std::set<std::string> topics;
+        for (int i = s; i < s + w; ++i)
+            topics.insert(qs[i].topic);
+        const bool bad = static_cast<int>(topics.size()) < TriviaBankCheck::kMinWindowTopics;
+        if (bad && !failing)
+            r.problems.push_back({qs[s].line, "topic-mix",
+                                  "only " + std::to_string(topics.size()) + " topics in the " +
+                                      std::to_string(w) + " questions from here (at least " +
+                                      std::to_string(TriviaBankCheck::kMinWindowTopics) + ")"});
+        failing = bad;
+    }
+    // Templates close together. Exact repeats are the duplicate rule's.
+    for (int j = 1; j < n; ++j) {
+        for (int i = std::max(0, j - TriviaBankCheck::kTemplateWindow + 1); i < j; ++i) {
+            if (TriviaBankCheck::NormalizeQuestion(qs[i].question) ==
+                TriviaBankCheck::NormalizeQuestion(qs[j].question))
+                continue;
+            if (TriviaBankCheck::SameTemplate(qs[i].question, qs[j].question)) {
+                r.problems.push_back(
+                    {qs[j].line, "template",
+                     "same question template as line " + std::to_string(qs[i].line) + " (at most once in " +
+                         std::to_string(TriviaBankCheck::kTemplateWindow) + " questions in a row)"});
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 size_t TriviaBankCheck::CodePoints(const std::string& s) {
@@ -106,6 +280,55 @@ std::string TriviaBankCheck::NormalizeQuestion(const std::string& q) {
     return out;
 }
 
+std::vector<std::string> TriviaBankCheck::Words(const std::string& s) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '\'') continue;
+        if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+            static_cast<unsigned char>(s[i + 2]) == 0x99) { // a typographic apostrophe
+            i += 2;
+            continue;
+        }
+        if (std::isalnum(c) || c >= 0x80) {
+            cur.push_back(static_cast<char>(std::tolower(c)));
+        } else if (!cur.empty()) {
+            out.push_back(std::move(cur));
+            cur.clear();
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
+bool TriviaBankCheck::SameTemplate(const std::string& a, const std::string& b) {
+    const std::vector<std::string> x = TemplateWords(a), y = TemplateWords(b);
+    const size_t n = std::min(x.size(), y.size());
+    size_t prefix = 0;
+    while (prefix < n && x[prefix] == y[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (prefix + suffix < n && x[x.size() - 1 - suffix] == y[y.size() - 1 - suffix])
+        ++suffix;
+    const size_t shared = prefix + suffix;
+    if (shared < 2 || shared * 5 < n * 2) return false;
+    auto meaningful = [](const std::string& w) { return w != "#" && !IsFunctionWord(w); };
+    return std::any_of(x.begin(), x.begin() + static_cast<long>(prefix), meaningful) ||
+           std::any_of(x.end() - static_cast<long>(suffix), x.end(), meaningful);
+}
+
+// The right answer is given away when the question shows it, or shows one of its words that
+// the wrong answer lacks ("Which wall ...?" for "Hadrian's Wall"), unless the question shows
+// the wrong answer just as well ("Which is faster, light or sound?").
+std::string TriviaBankCheck::GivenAway(const std::string& question, const std::string& right,
+                                       const std::string& wrong) {
+    const std::vector<std::string> q = Words(question), r = Words(right), w = Words(wrong);
+    const std::string shown = Shown(q, r, w);
+    if (shown.empty() || !Shown(q, w, r, true).empty()) return "";
+    return shown;
+}
+
 BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string& text) {
     BankReport r;
     r.file = fileName;
@@ -117,6 +340,7 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
     }
     bool nested = false;
     const std::vector<RawLine> raw = MapLines(text, r.topics, nested);
+    const bool hasTopics = !r.topics.empty();
     const auto& lines = file.m_root.m_lines;
     if (nested || raw.size() != lines.size()) {
         r.notes.push_back("nested directories or an unusual layout: line numbers may be off");
@@ -133,10 +357,12 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
         r.problems.push_back({line, "skipped", "the loader drops this line: " + s.reason});
     }
 
+    std::vector<Placed> order;
     for (const Trivia& t : kept) {
         const size_t idx = static_cast<size_t>(t.m_id);
         const int line = fileLineOf(idx);
-        if (idx < raw.size() && !raw[idx].topic.empty()) ++r.topics[raw[idx].topic];
+        const std::string topic = idx < raw.size() ? raw[idx].topic : "";
+        if (!topic.empty()) ++r.topics[topic];
         auto problem = [&](const char* rule, std::string msg) {
             r.problems.push_back({line, rule, std::move(msg)});
         };
@@ -154,9 +380,14 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
                                       " characters (at most 22)");
             if (std::regex_match(Trim(a), PositionBound()))
                 problem("position", "answer \"" + a + "\" depends on the other choices");
+            if (LongestNumber(a) > kMaxDigits)
+                problem("digits", "answer \"" + a + "\" has a number of " + std::to_string(LongestNumber(a)) +
+                                      " digits, which breaks across lines on a gate (at most 10)");
         }
         if (Lower(Trim(right)) == Lower(Trim(wrong)))
             problem("same-answers", "right and wrong answers are the same");
+        if (const std::string shown = GivenAway(q, right, wrong); !shown.empty())
+            problem("giveaway", "the question shows its own answer (\"" + shown + "\")");
         if (q.find("\\n") != std::string::npos)
             problem("escape", "a backslash-n in the question shows as two characters");
         if (std::regex_search(q, Dated()) || std::regex_search(right, Dated()))
@@ -165,14 +396,22 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
             problem("picture", "unknown picture \"" + t.m_spriteName + "\"");
         if (idx < lines.size() && lines[idx]->m_tags.size() > 3)
             problem("extra", "arguments after the picture name are ignored");
+        if (hasTopics && topic.empty()) problem("topic", "no \"// topic:\" line above this question");
 
         const std::string key = NormalizeQuestion(q);
         const std::string here = fileName + ":" + std::to_string(line);
         if (auto [it, fresh] = m_seen.emplace(key, here); !fresh)
             problem("duplicate", "same question as " + it->second);
+        order.push_back({line, topic, q});
+        m_entries.push_back({fileName, line, q, right, wrong});
     }
+    if (hasTopics) CheckOrder(order, r);
+    std::stable_sort(r.problems.begin(), r.problems.end(),
+                     [](const BankProblem& a, const BankProblem& b) { return a.line < b.line; });
     return r;
 }
+
+// ---- the shipped set ----
 
 void TriviaBankCheck::CheckShipped(BankReport& report, int minimumQuestions) const {
     if (report.questions < minimumQuestions)
@@ -180,10 +419,94 @@ void TriviaBankCheck::CheckShipped(BankReport& report, int minimumQuestions) con
                                    std::to_string(report.questions) + " questions, at least " +
                                        std::to_string(minimumQuestions) + " needed"});
     int used = 0;
-    for (const auto& [name, n] : report.topics)
-        if (n > 0) ++used;
+    for (const auto& [name, n] : report.topics) {
+        if (n == 0) continue;
+        ++used;
+        const double share = report.questions > 0 ? static_cast<double>(n) / report.questions : 0.0;
+        if (share < kMinTopicShare || share > kMaxTopicShare) {
+            char percent[16];
+            std::snprintf(percent, sizeof percent, "%.1f%%", share * 100.0);
+            report.problems.push_back({0, "topic-share",
+                                       "\"" + name + "\" is " + std::to_string(n) + " of " +
+                                           std::to_string(report.questions) + " questions (" + percent +
+                                           "; each topic 5% to 12%)"});
+        }
+    }
     if (used < kMinTopics)
         report.problems.push_back(
             {0, "topics",
              std::to_string(used) + " topics, at least " + std::to_string(kMinTopics) + " needed"});
+}
+
+// ---- notes across files ----
+
+void TriviaBankCheck::NoteAcrossFiles(std::vector<BankReport>& reports) const {
+    struct Prepared {
+        std::vector<std::string> question, right;
+        std::set<std::string> subject; // stems of the question's meaningful, uncommon words
+        std::string rightKey;
+    };
+    std::vector<Prepared> p(m_entries.size());
+    std::unordered_map<std::string, std::vector<size_t>> byFirstWord, byAnswer;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        p[i].question = Words(m_entries[i].question);
+        p[i].right = Words(m_entries[i].right);
+        for (const std::string& w : p[i].question)
+            if (Meaningful(w) && !GenericWords().count(w)) p[i].subject.insert(Stem(w));
+        for (const std::string& w : p[i].right)
+            p[i].rightKey += w + " ";
+        if (!p[i].right.empty()) byAnswer[p[i].rightKey].push_back(i);
+        if (p[i].rightKey.size() >= 5) byFirstWord[p[i].right.front()].push_back(i);
+    }
+    auto sharedSubject = [&](size_t a, size_t b, const std::vector<std::string>& leaveOut) {
+        std::vector<std::string> out;
+        for (const std::string& s : p[a].subject) {
+            if (!p[b].subject.count(s)) continue;
+            bool inAnswer = false;
+            for (const std::string& w : leaveOut)
+                inAnswer = inAnswer || Stem(w) == s;
+            if (!inAnswer) out.push_back(s);
+        }
+        return out;
+    };
+    auto where = [&](size_t i) { return m_entries[i].file + ":" + std::to_string(m_entries[i].line); };
+    auto note = [&](size_t i, const std::string& text) {
+        for (BankReport& r : reports)
+            if (r.file == m_entries[i].file) {
+                r.notes.push_back("line " + std::to_string(m_entries[i].line) + ": " + text);
+                return;
+            }
+    };
+
+    // A question that states another's answer, on the same subject.
+    for (size_t a = 0; a < m_entries.size(); ++a) {
+        std::set<size_t> noted;
+        for (const std::string& w : std::set<std::string>(p[a].question.begin(), p[a].question.end())) {
+            auto it = byFirstWord.find(w);
+            if (it == byFirstWord.end()) continue;
+            for (size_t b : it->second) {
+                if (b == a || noted.count(b) || p[b].rightKey == p[a].rightKey) continue;
+                if (!Contains(p[a].question, p[b].right) || Contains(p[b].question, p[b].right)) continue;
+                const auto shared = sharedSubject(a, b, p[b].right);
+                if (shared.empty()) continue;
+                noted.insert(b);
+                note(a, "the question states \"" + m_entries[b].right + "\", the answer to " + where(b) +
+                            " (\"" + m_entries[b].question + "\")");
+            }
+        }
+    }
+    // Two questions with one answer and two subject words in common may ask one fact twice.
+    for (const auto& [key, group] : byAnswer) {
+        for (size_t x = 0; x < group.size(); ++x)
+            for (size_t y = x + 1; y < group.size(); ++y) {
+                const size_t a = group[x], b = group[y];
+                const auto shared = sharedSubject(a, b, p[a].right);
+                if (shared.size() < 2) continue;
+                std::string words;
+                for (const std::string& s : shared)
+                    words += (words.empty() ? "" : ", ") + s;
+                note(a, "may ask the same fact as " + where(b) + " (answer \"" + m_entries[a].right +
+                            "\", both mention " + words + ")");
+            }
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Checks a question bank file the way the game reads it, plus the authoring rules that keep
 // questions fit for the gates: lengths, duplicates, answers that differ, no position-bound
-// answers, nothing that goes out of date, known picture names.
+// answers, nothing that goes out of date, known picture names, no answer given away by its
+// own question, and an order that mixes topics and question templates.
 #include <map>
 #include <set>
 #include <string>
@@ -28,7 +29,19 @@ class TriviaBankCheck {
 public:
     static constexpr size_t kMaxQuestion = 90;
     static constexpr size_t kMaxAnswer = 22;
-    static constexpr int kMinTopics = 10;
+    // Longer numbers break in the middle on a gate.
+    static constexpr size_t kMaxDigits = 10;
+    // Order: at most this many questions of one topic in a row ...
+    static constexpr int kMaxTopicRun = 2;
+    // ... and at least kMinWindowTopics topics among any kTopicWindow questions in a row.
+    static constexpr int kTopicWindow = 20;
+    static constexpr int kMinWindowTopics = 6;
+    // A question template ("What is the capital of ...?") once in any this many in a row.
+    static constexpr int kTemplateWindow = 10;
+    // A shipped bank: this many topics at least, each within these shares of its file.
+    static constexpr int kMinTopics = 13;
+    static constexpr double kMinTopicShare = 0.05;
+    static constexpr double kMaxTopicShare = 0.12;
 
     // Picture names a question may carry (the trivia icon catalogue).
     explicit TriviaBankCheck(std::set<std::string> knownPictures = {})
@@ -38,11 +51,30 @@ public:
     BankReport Check(const std::string& fileName, const std::string& text);
     // Rules over a whole shipped set: minimum counts per bank and the topic spread.
     void CheckShipped(BankReport& report, int minimumQuestions) const;
+    // Reviewer's notes over every file checked so far: a question whose text states the
+    // right answer of another question on the same subject, or two questions that seem to
+    // ask the same fact. Each note goes to the report of the file it names first.
+    void NoteAcrossFiles(std::vector<BankReport>& reports) const;
 
     static std::string NormalizeQuestion(const std::string& q);
     static size_t CodePoints(const std::string& s);
+    // Lower-case words of a text; apostrophes join ("Hadrian's" is "hadrians"), every other
+    // mark splits, and non-ASCII letters count as letters.
+    static std::vector<std::string> Words(const std::string& s);
+    // True when two questions share a template: the same opening and/or ending words, with
+    // at least one meaningful word among them, covering a good part of the shorter one.
+    static bool SameTemplate(const std::string& a, const std::string& b);
+    // The word of the right answer that the question gives away, or "" (see the .cpp).
+    static std::string GivenAway(const std::string& question, const std::string& right,
+                                 const std::string& wrong);
 
 private:
+    struct Entry {
+        std::string file;
+        int line;
+        std::string question, right, wrong;
+    };
     std::set<std::string> m_knownPictures;
     std::map<std::string, std::string> m_seen; // normalized question -> "file:line"
+    std::vector<Entry> m_entries;              // every question checked, in order
 };

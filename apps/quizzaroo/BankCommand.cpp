@@ -58,11 +58,7 @@ void PrintJson(const BankReport& r) {
 
 int RunCheck(const std::vector<std::string>& files, bool json) {
     TriviaBankCheck checker;
-    bool allOk = true;
-    auto report = [&](BankReport& r) {
-        allOk = allOk && r.Ok();
-        json ? PrintJson(r) : PrintText(r);
-    };
+    std::vector<BankReport> reports;
     if (files.empty()) {
         for (const Shipped& s : kShipped) {
             const std::string rel = std::string(s.resource) + ".txt";
@@ -75,7 +71,7 @@ int RunCheck(const std::vector<std::string>& files, bool json) {
                 r.problems.push_back({0, "missing", "not found under " + Engine::Resources::Root().string()});
             }
             checker.CheckShipped(r, s.minimum);
-            report(r);
+            reports.push_back(std::move(r));
         }
     } else {
         for (const std::string& f : files) {
@@ -89,8 +85,15 @@ int RunCheck(const std::vector<std::string>& files, bool json) {
                 ss << in.rdbuf();
                 r = checker.Check(f, ss.str());
             }
-            report(r);
+            reports.push_back(std::move(r));
         }
+    }
+    // Notes need every file read first: a question in one may give away an answer in another.
+    checker.NoteAcrossFiles(reports);
+    bool allOk = true;
+    for (const BankReport& r : reports) {
+        allOk = allOk && r.Ok();
+        json ? PrintJson(r) : PrintText(r);
     }
     return allOk ? 0 : 1;
 }
