@@ -8,6 +8,9 @@
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
 #include "racers/Player.h"
+#include "services/GameManager.h"
+#include "services/QVAdsHandler.h"
+#include "ui/BuyButtonBehavior.h"
 #include "ui/QVText.h"
 
 #include <algorithm>
@@ -151,6 +154,22 @@ void UIHud::OnButtonClicked(Engine::Button* button) {
         if (player) player->OnAnswerClicked(true);
     } else if (IsName(button, "RightAnswerButton")) {
         if (player) player->OnAnswerClicked(false);
+    } else if (IsName(button, "ReplayWithAdButton")) {
+        SkipWithVideo();
     }
-    // "ReplayWithAdButton" and "PaypalButton" act once rewarded videos and the cash pages exist.
+    // "PaypalButton" is there to show the cash feature; the home page opens the cash pages.
+}
+
+void UIHud::SkipWithVideo() {
+    QVAdsHandler* ads = QVAdsHandler::Instance();
+    GameManager* gm = GameManager::I.Get();
+    if (!ads || !ads->IsRewardBasedVideoLoaded() || !gm) {
+        if (BuyButtonBehavior* wiggle = m_skipButtonBehavior.Get()) wiggle->StartBehaviour();
+        return;
+    }
+    gm->ShowVideoAds(GameManager::VideoPlace::SkipQuestion, -1, [](bool success) {
+        // Every runner moves on to its next question, unless the race ended meanwhile.
+        LevelManager* lm = LevelManager::I.Get();
+        if (success && lm && !lm->m_isGameFinished) lm->SkipQuestion();
+    });
 }

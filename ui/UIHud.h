@@ -9,6 +9,7 @@ namespace Engine {
 class Image;
 class RectTransform;
 } // namespace Engine
+class BuyButtonBehavior;
 class CharacterEntity;
 class LevelEntity;
 class QVText;
@@ -62,6 +63,7 @@ public:
     Engine::Ref<UIQuestion> m_bottomQquestionUI;
     Engine::Ref<UIRankProgress> m_rankHandler;
     Engine::Ref<Engine::GameObject> m_skipButton;
+    Engine::Ref<BuyButtonBehavior> m_skipButtonBehavior; // the skip button's refusal wiggle
     Engine::Ref<Engine::GameObject> m_paypalObj;
     Engine::Ref<Engine::GameObject> m_coinBossHandler;
     bool m_isFirstAnswer = false;
@@ -76,6 +78,8 @@ public:
     void OnButtonClicked(Engine::Button* button) override;
 
 private:
+    // The skip button: a rewarded video, then every runner moves on to its next question.
+    void SkipWithVideo();
     // The level lets the race buttons show; the cash button also waits for the cash feature.
     bool m_showButtons = false;
 };

@@ -44,7 +44,7 @@ public:
 private:
     Engine::Routine ShowProgress();
     Engine::Routine LeaveAfterInterstitial();
-    Engine::Routine LeaveAfterCoins();
+    Engine::Routine LeaveAfterCoins(float pause);
     void Leave();
     bool m_isLeaving = false;
     int m_roundCoinsFlown = 0;

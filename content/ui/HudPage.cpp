@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "questions/UIQuestion.h"
 #include "qv/QVMovOnEnable.h"
+#include "ui/BuyButtonBehavior.h"
 #include "ui/QVText.h"
 #include "ui/UIHud.h"
 
@@ -120,6 +121,7 @@ void BuildHud(GameObject& root) {
     hud->m_skipButton =
         UIBuild::MakeButton(page, "ReplayWithAdButton", "SKIP", {380.0f, -820.0f}, {260.0f, 120.0f})
             ->gameObject();
+    hud->m_skipButtonBehavior = hud->m_skipButton->AddComponent<BuyButtonBehavior>();
     hud->m_paypalObj =
         UIBuild::MakeButton(page, "PaypalButton", "$", {-380.0f, -820.0f}, {160.0f, 120.0f})->gameObject();
     hud->m_skipButton->SetActive(false);
