@@ -1,12 +1,7 @@
 #include "content/ui/UIRoot.h"
 
-#include "content/ui/AdOverlay.h"
-#include "content/ui/CoinPages.h"
 #include "content/ui/HudPage.h"
-#include "content/ui/HomePages.h"
-#include "content/ui/MessagePages.h"
 #include "content/ui/ResultPages.h"
-#include "content/ui/PausePage.h"
 
 #include "content/ui/UIBuild.h"
 #include "platform/audio/AudioSource.h"
@@ -58,22 +53,9 @@ void BuildRoot(GameObject& root) {
 
     BuildTextPopupMenu(root);
     BuildHud(root);
-    Content::BuildAdOverlay(root); // its sorting order puts the adverts over every page
-    BuildHome(root);
-    BuildBonusRevive(root);
-    BuildBonus(root);
-    BuildBoss(root);
-    BuildShowingIAd(root);
-    BuildMessageBox(root);
-    BuildRatePopup(root);
-    BuildRateMenu(root);
     BuildWin(root);
     BuildLose(root);
     BuildTUTWin(root);
-    BuildBetCoins(root);
-    BuildPPAdd(root);
-    BuildPPRedeem(root);
-    BuildPause(root);
 }
 
 } // namespace
