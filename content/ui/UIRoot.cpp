@@ -1,5 +1,6 @@
 #include "content/ui/UIRoot.h"
 
+#include "content/ui/CoinPages.h"
 #include "content/ui/HudPage.h"
 #include "content/ui/ResultPages.h"
 
@@ -56,6 +57,9 @@ void BuildRoot(GameObject& root) {
     BuildWin(root);
     BuildLose(root);
     BuildTUTWin(root);
+    BuildBetCoins(root);
+    BuildPPAdd(root);
+    BuildPPRedeem(root);
 }
 
 } // namespace
