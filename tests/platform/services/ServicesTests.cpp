@@ -1,10 +1,17 @@
 // Haptics and opening addresses: the switch that silences pulses, the device hook, and which
 // addresses are ever handed to the system opener.
+#include "platform/runtime/Debug.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Url.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "tests/TempDir.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -108,4 +115,65 @@ TEST(Url, OnlyWebAndStoreAddressesReachTheOpener) {
     Url::SetOpener(nullptr);
     EXPECT_FALSE(Url::Open("https://example.org/c")) << "nothing to open with";
     EXPECT_EQ(Url::LastRequested(), "https://example.org/c");
+}
+
+TEST(Haptics, TheSwitchLivesInTheSettingsStoreAndPulsesAreLogged) {
+    HapticsReset reset;
+    TempDir dir;
+    {
+        Runtime rt;
+        PlayerPrefs::OpenFolder(dir.path());
+        EXPECT_TRUE(Haptics::IsEnabled()) << "on when nothing is stored";
+        Haptics::SetEnabled(false);
+    }
+    {
+        Runtime rt; // the next start reads the player's choice back
+        PlayerPrefs::OpenFolder(dir.path());
+        EXPECT_FALSE(Haptics::IsEnabled());
+        ScopedLogCapture log;
+        Haptics::Heavy();
+        EXPECT_FALSE(log.Contains("Haptics")) << "a switched-off pulse is not felt or logged";
+        PlayerPrefs::DeleteAll(); // settings wiped: back to the default
+        EXPECT_TRUE(Haptics::IsEnabled());
+        Haptics::Heavy();
+        EXPECT_TRUE(log.Contains("Haptics: heavy"));
+        EXPECT_EQ(Haptics::Count(HapticType::Heavy), 1);
+    }
+}
+
+TEST(Url, TheDesktopOpenerGetsTheAddressAsOneArgumentWithNoShell) {
+    OpenerReset reset;
+    TempDir dir;
+    Runtime rt;
+    // A stand-in opener that writes each argument it got on a line of its own.
+    const std::filesystem::path script = dir / "opener.sh";
+    const std::filesystem::path record = dir / "argv.txt";
+    TempDir::Write(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                               record.string() + ".part\"\nmv \"" + record.string() + ".part\" \"" +
+                               record.string() + "\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    PlayerPrefs::SetString(Url::kOpenerKey, script.string());
+    Url::SetOpener(Url::DesktopOpener());
+
+    const std::filesystem::path marker = dir / "pwned";
+    const std::string url = "https://example.org/?q=$(touch${IFS}" + marker.string() + ");x=`id`&y=|z";
+    ASSERT_TRUE(Url::IsAllowed(url));
+    ASSERT_TRUE(Url::Open(url));
+    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(TempDir::Read(record), url + "\n") << "exactly one argument, unchanged";
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "nothing in the address ran";
+
+    PlayerPrefs::SetString(Url::kOpenerKey, (dir / "no-such-opener").string());
+    EXPECT_FALSE(Url::Open("https://example.org/")) << "an opener that cannot start is a failure";
+    EXPECT_FALSE(Url::Spawn({}));
+}
+
+TEST(StoreLinks, AddressesAndThePackageIdAreSettings) {
+    Runtime rt;
+    EXPECT_EQ(StoreLinks::AppLink(), "https://play.google.com/store/apps/details?id=com.quizzaroo.game");
+    PlayerPrefs::SetString(StoreLinks::kPackageIdKey, "org.example.quiz");
+    PlayerPrefs::SetString(StoreLinks::kDeveloperKey, "https://store.example/dev");
+    EXPECT_EQ(StoreLinks::AppLink(), "https://play.google.com/store/apps/details?id=org.example.quiz");
+    EXPECT_EQ(StoreLinks::DeveloperLink(), "https://store.example/dev?id=Quizzaroo");
 }
