@@ -1,5 +1,6 @@
 #include "ui/UIBonus.h"
 
+#include "progress/UIPPAdd.h"
 #include "progress/UserData.h"
 
 void UIBonus::OnEnable() {
@@ -14,8 +15,10 @@ void UIBonus::Update() {
     m_showPP = false;
     if (!UserData::ShouldShowPaypal()) return;
     const float usd = UserData::GetBonusUSD();
-    if (usd > 0.0f) {
-    }
+    if (usd > 0.0f) UIPPAdd::ShowPPUI(usd);
 }
 
-bool UIBonus::IsBusyAfterClaim() const { return false; }
+bool UIBonus::IsBusyAfterClaim() const {
+    const UIPPAdd* cash = UIPPAdd::I.Get();
+    return cash && cash->IsEnabled();
+}

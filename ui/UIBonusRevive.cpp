@@ -5,6 +5,9 @@
 #include "platform/ui/Image.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
+#include "services/GameManager.h"
+#include "services/QVAdsHandler.h"
+#include "ui/BuyButtonBehavior.h"
 #include "ui/QVText.h"
 #include "ui/UIBonus.h"
 #include "ui/UIBoss.h"
@@ -19,7 +22,10 @@ bool IsBossResult() {
     LevelEntity* level = lm ? lm->GetLevel() : nullptr;
     return level && (level->IsBossMode() || level->IsBasketballMode());
 }
-bool IsVideoLoaded() { return false; }
+bool IsVideoLoaded() {
+    QVAdsHandler* ads = QVAdsHandler::Instance();
+    return GameManager::I && ads && ads->IsRewardBasedVideoLoaded();
+}
 } // namespace
 
 void UIBonusRevive::OnEnable() {
@@ -75,9 +81,17 @@ void UIBonusRevive::OnButtonClicked(Engine::Button* button) {
     if (IsName(button, "ContinueButton")) {
         if (m_adsClicked) return;
         if (!IsVideoLoaded()) {
+            // The countdown keeps running while the button wiggles.
+            if (BuyButtonBehavior* wiggle = m_videoAdsButton.Get()) wiggle->StartBehaviour();
             return;
         }
-        m_adsClicked = true;
+        m_adsClicked = true; // the countdown waits for the video's result
+        Engine::Ref<UIBonusRevive> self(this);
+        const bool started =
+            GameManager::I->ShowVideoAds(GameManager::VideoPlace::BonusRevive, -1, [self](bool success) {
+                if (UIBonusRevive* page = self.Get()) page->OnVideoResult(success);
+            });
+        if (!started) m_adsClicked = false; // no result will come: let the countdown go on
     } else if (IsName(button, "NoThanksButton")) {
         if (!m_adsClicked) Exit();
     }

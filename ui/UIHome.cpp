@@ -4,6 +4,8 @@
 #include "platform/services/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "progress/UIPPRedeem.h"
+#include "progress/UITournamentProgressNew.h"
 #include "progress/UserData.h"
 #include "questions/TheTriviaHandler.h"
 #include "race/LevelEntity.h"
@@ -37,14 +39,19 @@ void UIHome::OnEnable() {
     if (Engine::GameObject* bar = m_reviewTimeBar.Get()) bar->SetActive(false);
     if (Engine::InputField* field = m_nameInputField.Get()) field->SetTextWithoutNotify(UserData::GetName());
     LevelManager* lm = LevelManager::I.Get();
+    int level = UserData::GetLastLevel();
     if (lm && lm->GetLevel() && lm->GetLevel()->IsSpecialMode()) {
         if (Engine::GameObject* bar = m_reviewTimeBar.Get()) bar->SetActive(true);
+        level = 0;
+    }
+    if (UITournamentProgressNew* progress = m_progressNew.Get()) {
+        progress->gameObject()->SetActive(level != 0);
+        progress->SetUp();
     }
     UpdateTaptic();
     UpdateNoQuestions();
     if (Engine::GameObject* shop = m_shopButton.Get()) shop->SetActive(m_shopPage.Get() != nullptr);
-    if (Engine::GameObject* cash = m_paypalButton.Get())
-        cash->SetActive(m_redeemPage && UserData::ShouldShowPaypal());
+    UpdateCashButton();
     // A full row of keys opens the key boxes first, but not when the round is being retried.
     if (UserData::IsFullKey() && lm && !LevelManager::_isRestart) {
         if (UIPage* boxes = m_boxUnlockPage.Get()) {
@@ -57,8 +64,15 @@ void UIHome::OnEnable() {
 void UIHome::Update() {
     UIPage::Update();
     // The publisher's switch for the cash feature may arrive at any time.
-    if (Engine::GameObject* cash = m_paypalButton.Get())
-        cash->SetActive(m_redeemPage && UserData::ShouldShowPaypal());
+    UpdateCashButton();
+}
+
+void UIHome::UpdateCashButton() {
+    Engine::GameObject* cash = m_paypalButton.Get();
+    if (!cash) return;
+    const UIHandler* ui = UIHandler::I.Get();
+    const bool show = ui && ui->GetMenu<UIPPRedeem>() && UserData::ShouldShowPaypal();
+    if (cash->activeSelf() != show) cash->SetActive(show);
 }
 
 void UIHome::UpdateTaptic() {
@@ -89,7 +103,7 @@ void UIHome::OnButtonClicked(Engine::Button* button) {
     } else if (IsName(button, "ShopButton")) {
         if (UIPage* shop = m_shopPage.Get(); shop && ui) ui->GotoMenu(shop, false);
     } else if (IsName(button, "PaypalButton")) {
-        if (UIPage* redeem = m_redeemPage.Get(); redeem && ui) ui->GotoMenu(redeem, false);
+        if (ui && UserData::ShouldShowPaypal()) ui->GotoMenu<UIPPRedeem>();
     } else if (IsName(button, "TapticButton")) {
         Engine::Haptics::SetEnabled(!Engine::Haptics::IsEnabled());
         UpdateTaptic();

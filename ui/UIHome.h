@@ -28,7 +28,6 @@ public:
     // the flow goes on without them.
     Engine::Ref<UIPage> m_shopPage;
     Engine::Ref<UIPage> m_boxUnlockPage;
-    Engine::Ref<UIPage> m_redeemPage;
 
     void Awake() override;
     void OnEnable() override;
@@ -44,5 +43,6 @@ public:
 
 private:
     void UpdateTaptic();
+    void UpdateCashButton();
     void UpdateNoQuestions();
 };

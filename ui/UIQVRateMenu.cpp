@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "qv/QVAudioManager.h"
 #include "qv/QVHelper.h"
+#include "services/QVAdsHandler.h"
 
 void UIQVRateMenu::Awake() {
     instance = this;
@@ -30,5 +31,7 @@ void UIQVRateMenu::OnButtonClicked(Engine::Button* button) {
         QVSoundManager::Click();
         QVHelper::RateUs(true);
         Enable(false);
+        // Back from the store, the player is not greeted by an advert.
+        if (QVAdsHandler* ads = QVAdsHandler::Instance()) ads->IgnoreInterstitial = true;
     }
 }

@@ -1,12 +1,16 @@
 #include "ui/UIQVRatePopup.h"
 
+#include "platform/input/Input.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Mathf.h"
 #include "platform/runtime/Time.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "qv/QVHelper.h"
 #include "race/QVGameLoader.h"
+#include "ui/UIMovHelper.h"
 
 using Engine::PlayerPrefs;
 
@@ -43,7 +47,26 @@ void UIQVRatePopup::Start() {
         if (img && !icon.empty()) img->sprite = Engine::Sprite(icon);
 }
 
-void UIQVRatePopup::LateUpdate() { UIPage::Update(); }
+void UIQVRatePopup::LateUpdate() {
+    if (Engine::Time::timeScale() > 0.0f) {
+        UIPage::Update();
+        return;
+    }
+    // The game is paused behind the popup and the scaled clock stands still, so the popup
+    // fades in and out on the real one.
+    const float dt = Engine::Time::unscaledDeltaTime();
+    const bool enabled = IsEnabled();
+    m_fTransitionFactor = Engine::Mathf::SmoothDamp(m_fTransitionFactor, enabled ? 1.0f : 0.0f, m_fVelocity,
+                                                    m_fSmoothDampTime, Engine::Mathf::Infinity, dt);
+    if (enabled && m_fTransitionFactor > 0.9f && !m_dontUseRaycaster &&
+        Engine::Input::GetKeyDown(Engine::KeyCode::Escape))
+        OnBackButtonDown();
+    if (Engine::CanvasGroup* g = m_canvasGroup.Get()) g->alpha = m_fTransitionFactor;
+    for (const Engine::Ref<UIMovHelper>& m : m_moveUIs)
+        if (UIMovHelper* mov = m.Get()) mov->OnUpdate();
+    m_timer += dt;
+    if (!enabled && m_fTransitionFactor < 0.01f) Show(false);
+}
 
 void UIQVRatePopup::OnDestroy() {
     if (_i.Get() == this) _i = nullptr;

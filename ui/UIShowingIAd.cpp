@@ -2,6 +2,8 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
+#include "services/QVAdsHandler.h"
+#include "services/QVOrvaneAdsHandler.h"
 #include "ui/QVText.h"
 #include "ui/theLocalizer.h"
 
@@ -9,18 +11,16 @@
 #include <cmath>
 
 namespace {
-// The ad facade's side of the notice.
-void SetInterstitialName(const std::string&) {}
-bool ShowInterstitial() { return false; }
-bool IsInterstitialShowing() { return false; }
-bool InterstitialReported() { return false; }
-void RequestInterstitial() {}
+bool IsInterstitialShowing() {
+    QVAdsHandler* ads = QVAdsHandler::Instance();
+    return ads && ads->IsInterstitialShowing();
+}
 } // namespace
 
 void UIShowingIAd::ShowAd(const std::string& s) {
     UIShowingIAd* page = I.Get();
     if (!page) return;
-    SetInterstitialName(s);
+    QVAdsHandler::InterstitialName = s;
     page->Enable(true);
 }
 
@@ -57,17 +57,18 @@ void UIShowingIAd::Update() {
     if (!IsEnabled()) return;
     if (!m_adShown) UpdateCount();
     if (m_adShown) {
-        const bool overdue =
-            Engine::Time::time() - m_timeSinceAdShown >= AD_WAIT_TIME && !InterstitialReported();
+        const bool overdue = Engine::Time::time() - m_timeSinceAdShown >= AD_WAIT_TIME &&
+                             !QVOrvaneAdsHandler::InterstitialShown;
         if (overdue || !IsInterstitialShowing()) {
             SetNotice(THANKS_TEXT_KEY);
             if (QVText* t = m_countText.Get()) t->SetText("");
             Enable(false);
             Show(false);
-            RequestInterstitial();
+            if (QVAdsHandler* ads = QVAdsHandler::Instance()) ads->RequestInterstitial();
         }
     } else if (m_timer > COUNT_TIME) {
-        m_adShown = ShowInterstitial();
+        QVAdsHandler* ads = QVAdsHandler::Instance();
+        m_adShown = ads && ads->ShowInterstitial(true, true);
         if (!m_adShown) {
             Enable(false);
             return;

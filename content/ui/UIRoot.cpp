@@ -1,7 +1,9 @@
 #include "content/ui/UIRoot.h"
 
 #include "content/ui/CoinPages.h"
+#include "content/ui/HomePages.h"
 #include "content/ui/HudPage.h"
+#include "content/ui/MessagePages.h"
 #include "content/ui/ResultPages.h"
 
 #include "content/ui/UIBuild.h"
@@ -54,6 +56,14 @@ void BuildRoot(GameObject& root) {
 
     BuildTextPopupMenu(root);
     BuildHud(root);
+    BuildHome(root);
+    BuildBonusRevive(root);
+    BuildBonus(root);
+    BuildBoss(root);
+    BuildShowingIAd(root);
+    BuildMessageBox(root);
+    BuildRatePopup(root);
+    BuildRateMenu(root);
     BuildWin(root);
     BuildLose(root);
     BuildTUTWin(root);
