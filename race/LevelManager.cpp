@@ -27,6 +27,7 @@
 #include "ui/TextPopup.h"
 #include "ui/UIHandler.h"
 #include "ui/UIHud.h"
+#include "ui/UIPause.h"
 #include "ui/theLocalizer.h"
 
 // Sections: lifetime | per frame | start | answers and questions | special level |
@@ -106,6 +107,7 @@ void LevelManager::Update() {
         if (!UserData::IsTUTShown() || _isRestart) OnGameStart();
         if (!m_isGameStarted) return;
     }
+    if (!m_isGameFinished) UIPause::WatchRace();
     if (m_player) m_player->OnUpdate();
     level->OnUpdate();
     if (!IsNormalRun() || !m_player) return;

@@ -1,9 +1,11 @@
 #include "content/ui/UIRoot.h"
 
+#include "content/ui/AdOverlay.h"
 #include "content/ui/CoinPages.h"
 #include "content/ui/HomePages.h"
 #include "content/ui/HudPage.h"
 #include "content/ui/MessagePages.h"
+#include "content/ui/PausePage.h"
 #include "content/ui/ResultPages.h"
 
 #include "content/ui/UIBuild.h"
@@ -56,6 +58,7 @@ void BuildRoot(GameObject& root) {
 
     BuildTextPopupMenu(root);
     BuildHud(root);
+    Content::BuildAdOverlay(root); // its sorting order puts the adverts over every page
     BuildHome(root);
     BuildBonusRevive(root);
     BuildBonus(root);
@@ -70,6 +73,7 @@ void BuildRoot(GameObject& root) {
     BuildBetCoins(root);
     BuildPPAdd(root);
     BuildPPRedeem(root);
+    BuildPause(root);
 }
 
 } // namespace
