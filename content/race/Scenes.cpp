@@ -4,6 +4,7 @@
 #include "content/race/Levels.h"
 #include "content/race/Palette.h"
 #include "content/race/Runners.h"
+#include "content/race/TrophyRoom.h"
 #include "content/race/TutorialOverlay.h"
 #include "content/ui/UIRoot.h"
 #include "platform/audio/SoundBank.h"
@@ -12,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
+#include "progress/LibraryRoomHandler.h"
 #include "progress/SkinHandler.h"
 #include "progress/UserData.h"
 #include "questions/TUTHandler.h"
@@ -99,16 +101,10 @@ void BuildRaceScene() {
         0.5f, 0.3f, 0.5f};
     lm->m_kingHat = crown->transform();
 
-    // The trophy room behind the home page: a small stage with its camera marker.
-    GameObject* room = GameObject::Create("LibraryRoom", root->transform());
-    room->transform()->SetPosition({0.0f, 0.0f, -30.0f});
-    room->AddComponent<Engine::MeshRenderer>(Engine::PrimitiveMesh::Box, Materials().house)->size = {
-        16.0f, 0.5f, 10.0f};
-    GameObject* roomCam = GameObject::Create("CamMarker", room->transform());
-    roomCam->transform()->SetLocalPosition({0.0f, 4.0f, -8.0f});
-    roomCam->transform()->SetLocalEulerAngles({15.0f, 0.0f, 0.0f});
+    // The trophy room behind the home page, with its camera marker.
+    LibraryRoomHandler* room = BuildTrophyRoom(root->transform());
     lm->m_libraryRoom = room->transform();
-    lm->m_libraryCamMarker = roomCam->transform();
+    lm->m_libraryCamMarker = room->m_camMarker;
 
     TUTHandler* tutHandler = BuildTutorialOverlay(root->transform());
     lm->m_tutHandler = tutHandler;

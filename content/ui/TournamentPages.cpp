@@ -3,7 +3,7 @@
 #include "content/ui/UIBuild.h"
 #include "platform/runtime/Template.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
 #include "progress/UITournamentProgressNew.h"
 #include "qv/QVScaleOnEnable.h"
 #include "ui/QVText.h"
