@@ -26,6 +26,7 @@ using Engine::Image;
 constexpr glm::vec4 kPillColour{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr glm::vec4 kBarColour{0.1f, 0.12f, 0.22f, 0.95f};
 constexpr glm::vec4 kGold{1.0f, 0.85f, 0.3f, 1.0f};
+constexpr glm::vec4 kMutedColour{0.5f, 0.55f, 0.7f, 1.0f};
 constexpr float kIconSize = 96.0f;
 
 // One flying icon; the fly-ins make copies under their target as they need them.
@@ -54,9 +55,13 @@ void KeyLabel(GameObject& parent, const char* name, glm::vec2 pos, glm::vec2 siz
     label->gameObject()->AddComponent<QVLocalizerText>()->m_tmpText = label;
 }
 
+// The way on is the bright button; ways out and back are the muted ones.
 Engine::Button* Button(GameObject& parent, const char* name, const char* label, glm::vec2 pos, glm::vec2 size,
-                       const char* sprite = "ui_button") {
-    return UIBuild::MakeButton(parent, name, label, pos, size, sprite);
+                       bool muted = false) {
+    Engine::Button* b = UIBuild::MakeButton(parent, name, label, pos, size, "ui_button");
+    if (muted)
+        if (Image* img = b->GetComponent<Image>()) img->color = kMutedColour;
+    return b;
 }
 
 GameObject* Bar(GameObject& page, const char* name, glm::vec2 pos, glm::vec2 size) {
@@ -128,15 +133,15 @@ void BuildPPAdd(GameObject& root) {
     page->m_plusText = Label(*holder, "PlusText", {0.0f, -70.0f}, {820.0f, 130.0f}, "", 100.0f, kGold);
 
     GameObject* collect = UIBuild::MakeRect(*holder, "Collect", {0.0f, -250.0f}, {820.0f, 170.0f});
-    Button(*collect, "CollectButton", "COLLECT", {0.0f, 0.0f}, {560.0f, 160.0f}, "ui_button_green");
+    Button(*collect, "CollectButton", "COLLECT", {0.0f, 0.0f}, {560.0f, 160.0f});
     page->m_collectHolder = collect;
     GameObject* withAd = UIBuild::MakeRect(*holder, "CollectWithAd", {0.0f, -250.0f}, {820.0f, 170.0f});
-    Engine::Button* adButton = Button(*withAd, "CollectWithAdButton", "WATCH & COLLECT", {0.0f, 0.0f},
-                                      {640.0f, 160.0f}, "ui_button_green");
+    Engine::Button* adButton =
+        Button(*withAd, "CollectWithAdButton", "WATCH & COLLECT", {0.0f, 0.0f}, {640.0f, 160.0f});
     page->m_collectWithAdBehavior = adButton->gameObject()->AddComponent<BuyButtonBehavior>();
     page->m_collectWithAdHolder = withAd;
     withAd->SetActive(false);
-    Button(*holder, "NoThanksButton", "NO THANKS", {0.0f, -400.0f}, {420.0f, 110.0f});
+    Button(*holder, "NoThanksButton", "NO THANKS", {0.0f, -400.0f}, {420.0f, 110.0f}, true);
 
     page->m_ppHandler = BuildCashFlyIn(go, page->m_ppText.Get());
 }
@@ -152,23 +157,23 @@ void BuildPPRedeem(GameObject& root) {
     KeyLabel(*main, "Title", {0.0f, 430.0f}, {820.0f, 120.0f}, "MENU_PP_TEXT", 90.0f, kGold);
     BuildCashCounter(*main, {0.0f, 250.0f});
     page->m_needText = Label(*main, "NeedText", {0.0f, 60.0f}, {820.0f, 160.0f}, "", 54.0f);
-    Button(*main, "CashOutButton", "CASH OUT", {0.0f, -150.0f}, {560.0f, 160.0f}, "ui_button_green");
-    Button(*main, "InfoButton", "RULES", {0.0f, -320.0f}, {420.0f, 120.0f});
-    Button(*main, "ExitButton", "X", {390.0f, 480.0f}, {110.0f, 110.0f});
+    Button(*main, "CashOutButton", "CASH OUT", {0.0f, -150.0f}, {560.0f, 160.0f});
+    Button(*main, "InfoButton", "RULES", {0.0f, -320.0f}, {420.0f, 120.0f}, true);
+    Button(*main, "ExitButton", "X", {390.0f, 480.0f}, {110.0f, 110.0f}, true);
 
     GameObject* rules = Bar(go, "RuleBar", {0.0f, 0.0f}, {920.0f, 900.0f});
     page->m_ruleBar = rules;
     Label(*rules, "Title", {0.0f, 330.0f}, {820.0f, 120.0f}, "RULES", 80.0f, kGold);
     page->m_rulesText = Label(*rules, "RulesText", {0.0f, 60.0f}, {820.0f, 380.0f}, "", 50.0f);
-    Button(*rules, "RuleExitButton", "BACK", {0.0f, -330.0f}, {420.0f, 130.0f});
+    Button(*rules, "RuleExitButton", "BACK", {0.0f, -330.0f}, {420.0f, 130.0f}, true);
     rules->SetActive(false);
 
     GameObject* tips = Bar(go, "TipsBar", {0.0f, 0.0f}, {920.0f, 900.0f});
     page->m_tipsBar = tips;
     Label(*tips, "Title", {0.0f, 330.0f}, {820.0f, 120.0f}, "TIPS", 80.0f, kGold);
     page->m_tipsText = Label(*tips, "TipsText", {0.0f, 60.0f}, {820.0f, 380.0f}, "", 50.0f);
-    Button(*tips, "TipsGotItButton", "PLAY", {0.0f, -250.0f}, {520.0f, 150.0f}, "ui_button_green");
-    Button(*tips, "TipsExitButton", "BACK", {0.0f, -390.0f}, {360.0f, 110.0f});
+    Button(*tips, "TipsGotItButton", "PLAY", {0.0f, -250.0f}, {520.0f, 150.0f});
+    Button(*tips, "TipsExitButton", "BACK", {0.0f, -390.0f}, {360.0f, 110.0f}, true);
     tips->SetActive(false);
 }
 
@@ -180,8 +185,8 @@ void BuildBetCoins(GameObject& root) {
     UIDiamondText* wallet = BuildCoinCounter(go, {300.0f, 820.0f});
     page->m_coinFromMarker = wallet->GetTarget();
 
-    GameObject* bar = Bar(go, "Bar", {0.0f, 40.0f}, {920.0f, 1080.0f});
-    Label(*bar, "Title", {0.0f, 420.0f}, {820.0f, 130.0f}, "BONUS LEVEL", 90.0f, kGold);
+    GameObject* bar = Bar(go, "Bar", {0.0f, 20.0f}, {920.0f, 1160.0f});
+    Label(*bar, "Title", {0.0f, 450.0f}, {820.0f, 130.0f}, "BONUS LEVEL", 90.0f, kGold);
     page->m_descText = Label(*bar, "DescText", {0.0f, 240.0f}, {820.0f, 200.0f}, "", 50.0f);
     // The stake counter: the coins taken so far fly here from the wallet.
     GameObject* stake = UIBuild::MakeImage(*bar, "Stake", "ui_panel", {0.0f, 40.0f}, {520.0f, 150.0f},
@@ -190,8 +195,7 @@ void BuildBetCoins(GameObject& root) {
     page->m_betCoinsText = Label(*stake, "BetCoinsText", {0.0f, 0.0f}, {500.0f, 140.0f}, "", 84.0f, kGold);
     GameObject* target = UIBuild::MakeRect(*stake, "StakeMarker", {170.0f, 0.0f}, {60.0f, 60.0f});
 
-    Engine::Button* bet =
-        Button(*bar, "BetButton", "BET", {0.0f, -140.0f}, {560.0f, 160.0f}, "ui_button_green");
+    Engine::Button* bet = Button(*bar, "BetButton", "BET", {0.0f, -140.0f}, {560.0f, 160.0f});
     page->m_betButton = bet->gameObject();
     page->m_betBehavior = bet->gameObject()->AddComponent<BuyButtonBehavior>();
 
@@ -203,7 +207,8 @@ void BuildBetCoins(GameObject& root) {
     page->m_getMoreCoinsHolder = more;
     more->SetActive(false);
 
-    Engine::Button* exit = Button(*bar, "NoThanksButton", "NO THANKS", {0.0f, -480.0f}, {420.0f, 110.0f});
+    Engine::Button* exit =
+        Button(*bar, "NoThanksButton", "NO THANKS", {0.0f, -500.0f}, {420.0f, 110.0f}, true);
     page->m_exitButton = exit->gameObject();
 
     UIGiveCoinHandler* fly = BuildCoinFlyIn(go, nullptr);
