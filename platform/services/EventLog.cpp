@@ -6,6 +6,7 @@
 #include "platform/storage/SettingsStore.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -63,7 +64,7 @@ void EventLog::Append(const std::string& sdk, const std::string& name, const Fie
     for (const auto& [key, value] : fields)
         f[key] = value;
     line["fields"] = std::move(f);
-    line["game_time"] = Time::time();
+    line["game_time"] = std::round(static_cast<double>(Time::time()) * 1000.0) / 1000.0; // to the millisecond
     line["wall_time"] = WallTime();
     // One line per event, flushed at once, so a killed run keeps every finished line.
     std::ofstream out(path, std::ios::app | std::ios::binary);
