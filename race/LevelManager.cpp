@@ -7,8 +7,11 @@
 #include "platform/runtime/LayerMask.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Time.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/EventSystem.h"
+#include "progress/LibraryRoomHandler.h"
+#include "progress/UIBetCoins.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
 #include "questions/SpecialQuestionAnimGate.h"
@@ -23,11 +26,20 @@
 #include "race/Randomizer.h"
 #include "racers/CameraFollow.h"
 #include "racers/Player.h"
+#include "services/FacebookHandler.h"
 #include "services/GameManager.h"
+#include "services/QVAdsHandler.h"
+#include "services/QVOrvaneSDKHelper.h"
+#include "services/QVRemoteCfgs.h"
 #include "ui/TextPopup.h"
+#include "ui/UIBonus.h"
+#include "ui/UIBonusRevive.h"
 #include "ui/UIHandler.h"
+#include "ui/UIHome.h"
 #include "ui/UIHud.h"
+#include "ui/UILose.h"
 #include "ui/UIPause.h"
+#include "ui/UIWin.h"
 #include "ui/theLocalizer.h"
 
 // Sections: lifetime | per frame | start | answers and questions | special level |
@@ -80,6 +92,7 @@ ResourcesManager* LevelManager::Resources() {
 void LevelManager::Start() {
     LevelEntity* level = m_levelEntity.Get();
     if (!level) return;
+    QVOrvaneSDKHelper::CheckPPUser();
     if (m_camareFollow) {
         if (UserData::IsTUTShown() && m_libraryCamMarker)
             m_camareFollow->ResetPos(m_libraryCamMarker.Get());
@@ -91,11 +104,25 @@ void LevelManager::Start() {
     if (m_player) m_player->SetUp(level);
     if (!level->IsBossMode() && !level->IsBasketballMode() && m_player)
         m_player->transform()->SetPosition(m_player->transform()->position() + glm::vec3(0, 1.5f, 0));
-    if (UIHandler* ui = UIHandler::I.Get()) {
+    UIHandler* ui = UIHandler::I.Get();
+    if (ui) {
         m_hudUI = ui->GetMenu<UIHud>();
         ui->HideAllMenus();
+        // A trophy just won is shown in the room first; the room opens the home page after.
+        LibraryRoomHandler* room =
+            m_libraryRoom ? m_libraryRoom->GetComponent<LibraryRoomHandler>() : nullptr;
+        if (!room || !room->HaveNewTrophyUnlocked()) ui->GotoMenu<UIHome>();
     }
     if (m_hudUI) m_hudUI->OnStart(level);
+    if (ui) {
+        if (UIWin* win = ui->GetMenu<UIWin>()) win->SetUp();
+        if (UILose* lose = ui->GetMenu<UILose>()) lose->SetUp();
+    }
+    if (QV::QVAdsHandler* ads = QV::QVAdsHandler::Instance()) {
+        ads->ShowBanner();
+        ads->RequestInterstitial();
+        ads->RequestRewaredVideo();
+    }
 }
 
 // ---------------------------------------------------------------- per frame
@@ -176,9 +203,20 @@ void LevelManager::OnGameStart() {
 Engine::Routine LevelManager::WaitForCamera() {
     co_await Engine::WaitUntil{[this] { return !m_camareFollow || m_camareFollow->IsReady(); }};
     LevelEntity* level = m_levelEntity.Get();
-    if (m_camareFollow && level)
+    if (level && level->IsSpecialMode()) {
+        // The stake comes first: the bet page places it through SetBetCoins.
+        UIHandler* ui = UIHandler::I.Get();
+        if (UIBetCoins* bet = ui ? ui->GetMenu<UIBetCoins>() : nullptr) {
+            bet->Enable(true);
+            Engine::Ref<UIBetCoins> page = bet;
+            co_await Engine::WaitWhile{[page] { return page && page->IsEnabled(); }};
+            // Declined: the page has queued the next race; this one never starts.
+            if (!UserData::IsBonusLevelActived()) co_return;
+        }
+        if (m_camareFollow) m_camareFollow->m_skipUpdate = true;
+    } else if (m_camareFollow && level) {
         m_camareFollow->m_skipUpdate = level->IsBossMode() || level->IsBasketballMode();
-    if (level && level->IsSpecialMode() && m_camareFollow) m_camareFollow->m_skipUpdate = true;
+    }
     StartGame();
 }
 
@@ -199,8 +237,15 @@ void LevelManager::StartGame() {
             m_kingHat->gameObject()->SetActive(true);
         }
     }
+    Engine::GameAnalytics::NewProgressionEvent(Engine::GAProgressionStatus::Start, UserData::GetGALevelID(),
+                                               UserData::GetGARoundID());
+    QVOrvaneSDKHelper::LogStartLevel(UserData::GetLastLevel(), UserData::GetLastRound());
+    QVGARemoteCfgs::UpdateConfigs();
     if (m_hudUI) m_hudUI->ShowRankBar(UserData::GetLastLevel() != 0 && IsNormalRun());
     if (level && level->IsSpecialMode()) UserData::SetBonusLevelActive(false);
+    if (LibraryRoomHandler* room =
+            m_libraryRoom ? m_libraryRoom->GetComponent<LibraryRoomHandler>() : nullptr)
+        room->SetOut();
 }
 
 // ---------------------------------------------------------------- answers and questions
@@ -344,7 +389,22 @@ void LevelManager::EndGame() {
     if (TheTriviaHandler* bank = TheTriviaHandler::Instance()) bank->Save();
     m_isGameFinished = true;
     if (m_hudUI) m_hudUI->OnGameFinished();
+    // Only first place is reported as a finished level, even when more places qualify.
+    const bool first = m_player && m_player->GetFinishRank() == 0;
+    SendEndEvent(first);
     StartCoroutine(EndOfRace());
+}
+
+void LevelManager::SendEndEvent(bool isWin) {
+    const int level = UserData::GetLastLevel(), round = UserData::GetLastRound();
+    Engine::GameAnalytics::NewProgressionEvent(isWin ? Engine::GAProgressionStatus::Complete
+                                                     : Engine::GAProgressionStatus::Fail,
+                                               UserData::GetGALevelID(), UserData::GetGARoundID());
+    if (isWin)
+        QVOrvaneSDKHelper::LogFinishLevel(level, round);
+    else
+        QVOrvaneSDKHelper::LogFailLevel(level, round);
+    FacebookHandler::LogLevelEvent(UserData::GetFBLevelID(), isWin);
 }
 
 Engine::Routine LevelManager::EndOfRace() {
@@ -363,9 +423,11 @@ Engine::Routine LevelManager::EndOfRace() {
             StartCoroutine(RecordWinUsers());
         }
         m_result = Result::Won;
+        if (UIHandler* ui = UIHandler::I.Get()) ui->GotoMenu<UIWin>();
     } else {
         UserData::SetLastRound(0);
         m_result = Result::Lost;
+        if (UIHandler* ui = UIHandler::I.Get()) ui->GotoMenu<UILose>();
     }
 }
 
@@ -382,9 +444,16 @@ Engine::Routine LevelManager::BonusEnding(bool isWin) {
     if (m_levelEntity) m_levelEntity->BonusFinish();
     co_await Engine::WaitForSeconds{0.5f};
     m_result = isWin ? Result::Won : Result::Lost;
-    if ((isWin || m_revived) && GetCoinsAdded() <= 0) {
-        co_await Engine::WaitForSeconds{0.5f};
-        LoadGame(false);
+    UIHandler* ui = UIHandler::I.Get();
+    if (isWin || m_revived) {
+        if (GetCoinsAdded() > 0) {
+            if (ui) ui->GotoMenu<UIBonus>();
+        } else {
+            co_await Engine::WaitForSeconds{0.5f};
+            LoadGame(false);
+        }
+    } else if (ui) {
+        ui->GotoMenu<UIBonusRevive>();
     }
 }
 

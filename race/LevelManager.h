@@ -80,6 +80,8 @@ public:
     void GetNextQuestion();
     void SkipQuestion();
     void EndGame();
+    // The level's analytics, publisher and social events for a finished or failed level.
+    static void SendEndEvent(bool isWin);
     void CheckResultBonusLevel();
     void SetBetCoins(int coins);
     int GetRewardCoins() const { return m_coinRewared; }

@@ -5,7 +5,11 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "progress/QVMusicSave.h"
+#include "platform/services/Analytics.h"
 #include "progress/UserData.h"
+#include "services/FacebookHandler.h"
+#include "services/QVAdsHandler.h"
+#include "services/QVRemoteCfgs.h"
 #include "ui/UIHandler.h"
 #include "ui/theLocalizer.h"
 
@@ -17,12 +21,23 @@ void QVGameLoader::Awake() {
     i = this;
     QVMusicSave::Init();
     theLocalizer::Initialize();
-    // The analytics, social, cross-promotion, sharing and ad services start here once they exist.
+    FacebookHandler::Init();
+    if (!GA_hasInitializeBeenCalled) {
+        Engine::GameAnalytics::Initialize();
+        GA_hasInitializeBeenCalled = true;
+        QVGARemoteCfgs::Init();
+    }
+    QVGARemoteCfgs::UpdateConfigs();
+    // Cross-promotion and native sharing start here once they exist.
+    theLocalizer::Initialize(); // a second call does nothing
+    QVAdsHandler::Initialize();
     if (!Engine::FindObjectOfType<UIHandler>(true) && UITemplate) {
         Engine::GameObject* ui = Engine::Instantiate(UITemplate);
         if (ui) Engine::Object::DontDestroyOnLoad(ui);
     }
 }
+
+void QVGameLoader::Start() { QVAdsHandler::Initialize(); }
 
 void QVGameLoader::OnDestroy() {
     if (i.Get() == this) i = nullptr;

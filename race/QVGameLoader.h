@@ -1,6 +1,7 @@
 #pragma once
 // The loading scene's service start-up, in a fixed order: user data, frame rate, sound,
-// localiser, and the persistent UI root.
+// localiser, social and analytics SDKs with the remote settings, the ad facade, and the
+// persistent UI root.
 #include "platform/runtime/Behaviour.h"
 #include "platform/runtime/Template.h"
 
@@ -16,6 +17,7 @@ public:
     static inline bool GA_hasInitializeBeenCalled = false;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     static std::string GameIcon();
 };

@@ -134,18 +134,13 @@ TEST_F(RaceFixture, BetStakeIsTakenOnceAndASurvivedQuestionPaysItBack) {
     UserData::SetCoins(500);
     Frames(2);
     ASSERT_TRUE(Level()->IsSpecialMode());
-    UIBetCoins* page = UIHandler::I->GetMenu<UIBetCoins>();
-    ASSERT_NE(page, nullptr) << "the bet page is in the UI root";
-    page->Enable(true);
-    Frames(30);
-    CoinKit::Tap(rt, CoinKit::FindButton(page->gameObject(), "BetButton"));
-    ASSERT_TRUE(RunUntil([&] { return !page->IsEnabled(); }, 5.0f));
+    // The controller opens the page once the camera is in; the fixture bets through it.
+    SpecialQuestionAnimGate* gate = Level()->GetLevelSpecial()->GetGate();
+    StartRace();
+    EXPECT_FALSE(UIHandler::I->GetMenu<UIBetCoins>()->IsEnabled());
     EXPECT_EQ(UserData::GetCoins(), 300);
     EXPECT_EQ(Lm()->m_betCoins, 200);
     EXPECT_EQ(Lm()->GetRewardCoins(), 200);
-
-    SpecialQuestionAnimGate* gate = Level()->GetLevelSpecial()->GetGate();
-    StartRace();
     ASSERT_TRUE(RunUntil([&] { return gate->m_started && P()->m_isReady && P()->GetCurrQuestion(); }, 10.0f));
     Swipe(P()->GetCurrQuestion()->IsLeftCorrect());
     ASSERT_TRUE(RunUntil([&] { return UserData::GetCoins() == 500; }, 8.0f)) << "the stake comes back";

@@ -2,6 +2,7 @@
 // Boots the real game headless on an in-memory store and drives it like a player: frames,
 // swipes and holds through the input system, then looks at what the player would see.
 #include "content/GameBoot.h"
+#include "content/autoplay/ButtonPresser.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
@@ -10,6 +11,8 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
 #include "race/LevelEntity.h"
@@ -54,9 +57,26 @@ public: // scenario helpers call in too
     Player* P() const { return Lm() ? Lm()->m_player.Get() : nullptr; }
     LevelEntity* Level() const { return Lm() ? Lm()->GetLevel() : nullptr; }
 
+    // A special level asks for its stake first: the fixture bets through the page, as a
+    // player would, so the wallet must hold the stake.
     void StartRace() {
         Lm()->OnGameStart();
+        if (Level() && Level()->IsSpecialMode()) ASSERT_TRUE(TapButton("BetButton", 5.0f)) << "no bet page";
         ASSERT_TRUE(RunUntil([this] { return Lm()->m_isGameStarted; }, 5.0f));
+    }
+
+    // Waits up to `seconds` for a pressable button of that name, then taps its centre.
+    bool TapButton(const char* name, float seconds = 2.0f) {
+        Engine::Button* b = nullptr;
+        if (!RunUntil([&] { return (b = Autoplay::FindPressable(name)) != nullptr; }, seconds)) return false;
+        const auto* rect = dynamic_cast<const Engine::RectTransform*>(b->transform());
+        const auto w = rect->GetWorldCorners();
+        const glm::vec2 at((w[0] + w[2]) * 0.5f);
+        Engine::InputScript::PointerDown(at);
+        Frames(1);
+        Engine::InputScript::PointerUp(at);
+        Frames(1);
+        return true;
     }
 
     // A touch that drags a quarter of the screen to one side and lets go.

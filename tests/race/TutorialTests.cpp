@@ -4,10 +4,14 @@
 
 #include "backends/desktop/FrameBuilder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "questions/TUTHandler.h"
 #include "ui/QVText.h"
 #include "ui/theLocalizer.h"
+
+#include <array>
 
 namespace {
 
@@ -22,6 +26,15 @@ int DrawnGlyphs(const TUTHandler& tut) {
     builder.Build(without, Engine::Screen::width(), Engine::Screen::height());
     label->SetEnabled(true);
     return with.stats.glyphs - without.stats.glyphs;
+}
+
+std::array<glm::vec3, 4> Corners(const Engine::Component& c) {
+    const auto* rt = dynamic_cast<const Engine::RectTransform*>(c.transform());
+    return rt ? rt->GetWorldCorners() : std::array<glm::vec3, 4>{};
+}
+
+bool Overlap(const std::array<glm::vec3, 4>& a, const std::array<glm::vec3, 4>& b) {
+    return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
 }
 
 int Letters(const std::string& s) {
@@ -46,11 +59,16 @@ TEST_F(RaceFixture, TheFirstRaceDrawsTheSwipeHintThenTheHoldHintAndNeverStalls) 
     const Engine::Canvas* canvas = tut->m_tutText->m_tmpText->canvas();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->rootCanvas()->renderMode, Engine::RenderMode::ScreenSpaceOverlay);
+    // Canvases above it (the advert overlay, the fade) may exist, but must draw nothing there.
+    const auto hint = Corners(*tut->m_tutText->m_tmpText);
     for (const Engine::Canvas* other : Engine::Canvas::AllCanvases()) {
-        if (other->isRootCanvas() && other != canvas->rootCanvas() &&
-            other->renderMode == Engine::RenderMode::ScreenSpaceOverlay) {
-            EXPECT_LT(other->sortingOrder(), canvas->rootCanvas()->sortingOrder())
-                << other->gameObject()->name();
+        if (!other->isRootCanvas() || other == canvas->rootCanvas() ||
+            other->renderMode != Engine::RenderMode::ScreenSpaceOverlay ||
+            other->sortingOrder() < canvas->rootCanvas()->sortingOrder())
+            continue;
+        for (const Engine::Graphic* g : other->gameObject()->GetComponentsInChildren<Engine::Graphic>()) {
+            if (!g->enabled() || g->color.w <= 0.0f) continue;
+            EXPECT_FALSE(Overlap(Corners(*g), hint)) << other->gameObject()->name() << " draws over the hint";
         }
     }
 

@@ -1,0 +1,73 @@
+#include "content/autoplay/ButtonPresser.h"
+
+#include "platform/input/Input.h"
+#include "platform/runtime/FindObjects.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+#include <vector>
+
+namespace Autoplay {
+namespace {
+
+glm::vec2 Centre(const Engine::Button& b) {
+    const auto* rt = dynamic_cast<const Engine::RectTransform*>(b.transform());
+    if (!rt) return glm::vec2(-1.0f);
+    const auto w = rt->GetWorldCorners();
+    return glm::vec2((w[0] + w[2]) * 0.5f);
+}
+
+// Whether a tap at the button's centre would reach it first (or a child of it, its label).
+bool TopmostAt(const Engine::Button& b, glm::vec2 at) {
+    Engine::EventSystem* es = Engine::EventSystem::current();
+    if (!es) return false;
+    Engine::PointerEventData data;
+    data.position = at;
+    std::vector<Engine::RaycastResult> hits;
+    es->RaycastAll(data, hits);
+    if (hits.empty() || !hits.front().gameObject) return false;
+    for (Engine::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+        if (t == b.transform()) return true;
+    return false;
+}
+
+} // namespace
+
+Engine::Button* FindPressable(std::string_view name) {
+    for (Engine::Button* b : Engine::FindObjectsOfType<Engine::Button>()) {
+        if (!b || b->gameObject()->name() != name) continue;
+        if (!b->gameObject()->activeInHierarchy() || !b->IsInteractable()) continue;
+        if (TopmostAt(*b, Centre(*b))) return b;
+    }
+    return nullptr;
+}
+
+bool ButtonPresser::Press(std::string_view name) {
+    if (Busy()) return false;
+    Engine::Button* b = FindPressable(name);
+    if (!b) return false;
+    const glm::vec2 at = Centre(*b);
+    m_x = at.x;
+    m_y = at.y;
+    m_last = std::string(name);
+    m_stage = 1;
+    return true;
+}
+
+void ButtonPresser::Step() {
+    Engine::InputSystem* in = Engine::InputSystem::Current();
+    if (!in || m_stage == 0) return;
+    if (m_stage == 1) {
+        in->QueueMouseMove({m_x, m_y});
+        in->QueueMouseButton(0, true);
+        m_stage = 2;
+    } else {
+        in->QueueMouseButton(0, false);
+        m_stage = 0;
+    }
+}
+
+} // namespace Autoplay
