@@ -12,6 +12,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "progress/UIBetCoins.h"
+#include "progress/UIPPAdd.h"
+#include "progress/UIPPRedeem.h"
 #include "progress/UserData.h"
 #include "questions/AnswerGate.h"
 #include "questions/QuestionGate.h"
@@ -23,9 +26,21 @@
 #include "race/Randomizer.h"
 #include "racers/LevelOppPosMarkers.h"
 #include "racers/PosMarker.h"
+#include "ui/UIBonus.h"
+#include "ui/UIBonusRevive.h"
+#include "ui/UIBoss.h"
 #include "ui/UIHandler.h"
+#include "ui/UIHome.h"
 #include "ui/UIHud.h"
+#include "ui/UILose.h"
+#include "ui/UIPause.h"
+#include "ui/UIQVMessageBox.h"
+#include "ui/UIQVRateMenu.h"
+#include "ui/UIQVRatePopup.h"
+#include "ui/UIShowingIAd.h"
+#include "ui/UITUTWin.h"
 #include "ui/UITextPopupMenu.h"
+#include "ui/UIWin.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -143,7 +158,14 @@ TEST(UIRootTemplate, HoldsEveryPageUnderOneManager) {
     ASSERT_TRUE(UIHandler::I);
     EXPECT_EQ(UIHandler::I->gameObject(), root);
     EXPECT_EQ(EventSystem::current(), root->GetComponent<EventSystem>());
-    UIPage* pages[] = {UIHandler::I->GetMenu<UITextPopupMenu>(), UIHandler::I->GetMenu<UIHud>()};
+    UIHandler& ui = *UIHandler::I;
+    UIPage* pages[] = {
+        ui.GetMenu<UITextPopupMenu>(), ui.GetMenu<UIHud>(),          ui.GetMenu<UIHome>(),
+        ui.GetMenu<UIBonusRevive>(),   ui.GetMenu<UIBonus>(),        ui.GetMenu<UIBoss>(),
+        ui.GetMenu<UIShowingIAd>(),    ui.GetMenu<UIQVMessageBox>(), ui.GetMenu<UIQVRatePopup>(),
+        ui.GetMenu<UIQVRateMenu>(),    ui.GetMenu<UIWin>(),          ui.GetMenu<UILose>(),
+        ui.GetMenu<UITUTWin>(),        ui.GetMenu<UIBetCoins>(),     ui.GetMenu<UIPPAdd>(),
+        ui.GetMenu<UIPPRedeem>(),      ui.GetMenu<UIPause>()};
     for (UIPage* page : pages) {
         ASSERT_NE(page, nullptr);
         SCOPED_TRACE(page->gameObject()->name());
