@@ -67,6 +67,11 @@ TrophyData UITournamentProgressNew::GetEarnedTrophy() {
     const TrophyData curr = GetCurrTrophy(-1);
     if (curr.index > 0) return {curr.trophy, curr.index - 1};
     if (curr.trophy == Trophy::Invalid) return {Trophy::Invalid, TrophyStep - 1};
+    // The last tier goes on for ever: the level before an extra cup's first grade was an
+    // extra cup too once the tier has been reached, not a trophy of the tier below.
+    if (curr.trophy == Trophy::ExtraCup &&
+        GetCurrTrophy(UserData::GetLastLevel() - 1).trophy == Trophy::ExtraCup)
+        return {Trophy::ExtraCup, TrophyStep - 1};
     return {static_cast<Trophy>(static_cast<int>(curr.trophy) - 1), TrophyStep - 1};
 }
 
