@@ -16,7 +16,7 @@ class Image;
 class FadeOutScreen : public QV::Singleton<FadeOutScreen> {
 public:
     static constexpr const char* TEXTURE_PATH = "Textures/black_bg";
-    static constexpr int OVERLAY_SORTING_ORDER = 30000; // above every page
+    static constexpr int OVERLAY_SORTING_ORDER = 29000; // above every page, below an advert
 
     Engine::Ref<Engine::Image> m_fadeOutTexture;
     float m_fFadeSpeed = 2.0f; // alpha per second

@@ -68,7 +68,6 @@ int GameSession::Finish() const {
                      m_options.races);
         return 1;
     }
-    if (m_bot && m_bot->QualifierStalls() > 0) return 2;
     return m_stuck > 0 ? 2 : 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
+#include "platform/services/HouseSdk.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
 #include "questions/TUTHandler.h"
@@ -65,6 +66,9 @@ std::string RaceReport::ToJson() const {
     j["level_after"] = levelAfter;
     j["round_after"] = roundAfter;
     j["game_time"] = std::round(static_cast<double>(gameTime) * 1000.0) / 1000.0;
+    j["coins_gained"] = coinsAfter - coinsBefore;
+    j["pages"] = pages;
+    j["ads_shown"] = adsShown;
     return j.dump();
 }
 
@@ -77,6 +81,13 @@ float AutoplayBot::Next01() {
     return static_cast<float>(m_rng >> 40) / static_cast<float>(1ull << 24);
 }
 
+namespace {
+int AdsShownSoFar() {
+    const SabloNS::HouseSdk* sdk = SabloNS::HouseSdk::Current();
+    return sdk ? sdk->AdsShown() : 0;
+}
+} // namespace
+
 void AutoplayBot::BeginRace(LevelManager* lm) {
     m_current = lm;
     m_report = RaceReport{};
@@ -85,9 +96,9 @@ void AutoplayBot::BeginRace(LevelManager* lm) {
     m_report.round = UserData::GetLastRound();
     m_report.coinsBefore = UserData::GetCoins();
     m_raceStart = Engine::Time::time();
-    m_playAt = m_raceStart + 0.4f + 0.6f * Next01();
-    m_reported = false;
-    m_nextRaceAt = -1.0f;
+    m_adsAtStart = AdsShownSoFar();
+    m_resultKnown = false;
+    m_pending = false;
     m_decidedGate = nullptr;
     m_recordedGate = nullptr;
     m_swipeFrame = -1;
@@ -95,7 +106,9 @@ void AutoplayBot::BeginRace(LevelManager* lm) {
 }
 
 void AutoplayBot::Finish(LevelManager* lm, RaceReport::Result result) {
-    m_reported = true;
+    m_resultKnown = true;
+    m_pending = true;
+    m_resultAt = Engine::Time::time();
     LevelEntity* level = lm ? lm->GetLevel() : nullptr;
     if (level) {
         m_report.mode = ModeName(level->m_mode);
@@ -104,16 +117,20 @@ void AutoplayBot::Finish(LevelManager* lm, RaceReport::Result result) {
     }
     m_report.finishRank = lm && lm->m_player ? lm->m_player->GetFinishRank() : -1;
     m_report.result = result;
+    m_report.gameTime = Engine::Time::time() - m_raceStart;
+}
+
+// The race and the pages after it are over: the next race has loaded (or the bot stops).
+void AutoplayBot::Emit() {
+    m_pending = false;
     m_report.coinsAfter = UserData::GetCoins();
     m_report.levelAfter = UserData::GetLastLevel();
     m_report.roundAfter = UserData::GetLastRound();
-    m_report.gameTime = Engine::Time::time() - m_raceStart;
+    m_report.pages = m_pilot.TakePagesSeen();
+    m_report.adsShown = AdsShownSoFar() - m_adsAtStart;
     ++m_done;
     if (m_onReport) m_onReport(m_report);
-    if (m_done >= m_races)
-        Engine::Application::Quit();
-    else
-        m_nextRaceAt = Engine::Time::time() + 0.5f;
+    if (m_done >= m_races) Engine::Application::Quit();
 }
 
 void AutoplayBot::Swipe(bool left) {
@@ -205,52 +222,65 @@ void AutoplayBot::MoveFinger(Player* p, bool hold) {
 }
 
 void AutoplayBot::Update() {
+    m_pilot.StepFinger();
     LevelManager* lm = LevelManager::I.Get();
-    if (!lm) return;
-    if (lm != m_current.Get()) BeginRace(lm);
     const float now = Engine::Time::time();
-    if (m_reported) {
-        // After a win the next round waits for the last qualifier, as the result page does.
-        const bool qualifiersKnown = !lm->AreWinUsersPending();
-        if (m_nextRaceAt >= 0.0f && !qualifiersKnown && now - m_nextRaceAt > m_stuckAfter) {
-            ++m_qualifierStalls; // the round goes on with the standings as they are
-            std::fprintf(stderr, "quizzaroo: race %d: the qualifying places were still open after %.0f s\n",
-                         m_report.race, static_cast<double>(m_stuckAfter));
-            m_nextRaceAt = -1.0f;
-            LevelManager::LoadGame(false);
+    const auto draw = [this] { return Next01(); };
+    if (!lm) {
+        m_pilot.Step(now, draw); // between scenes: an advert may still be up
+        return;
+    }
+    if (lm != m_current.Get()) {
+        if (m_pending) {
+            Emit();
+            if (m_done >= m_races) return;
+        }
+        BeginRace(lm);
+    }
+    if (m_resultKnown) {
+        // A revive puts the race back on: the result is taken again when it ends.
+        if (lm->m_result == LevelManager::Result::None && !lm->m_isGameFinished) {
+            m_resultKnown = false;
+        } else {
+            MoveFinger(lm->m_player.Get(), false);
+            m_pilot.Step(now, draw);
+            if (now - m_resultAt > m_stuckAfter) {
+                std::fprintf(stderr,
+                             "quizzaroo: race %d: no page led on after the result (last pressed: %s)\n",
+                             m_report.race, m_pilot.LastPressed().c_str());
+                m_report.result = RaceReport::Result::Stuck;
+                Emit();
+                if (m_done < m_races) Engine::Application::Quit(); // nothing more will happen
+            }
             return;
         }
-        if (m_nextRaceAt >= 0.0f && now >= m_nextRaceAt && qualifiersKnown) {
-            m_nextRaceAt = -1.0f;
-            LevelManager::LoadGame(false);
-        }
-        return;
     }
     if (now - m_raceStart > m_stuckAfter) {
         Finish(lm, RaceReport::Result::Stuck);
+        Emit();
+        if (m_done < m_races) Engine::Application::Quit();
         return;
     }
     if (lm->m_noQuestions) {
         Finish(lm, RaceReport::Result::NoQuestions);
+        Emit();
         Engine::Application::Quit();
         return;
     }
-    const bool racing = lm->m_isGameStarted && !lm->m_isGameFinished;
-    const TUTHandler* tut = lm->m_tutHandler.Get();
-    const bool lessonAsks = tut && tut->IsShowingHoldTUT();
-    MoveFinger(lm->m_player.Get(), racing && (m_sprint || lessonAsks));
-    if (!lm->m_isGameStarted) {
-        if (m_playAt >= 0.0f && now >= m_playAt) {
-            m_playAt = -1.0f; // one press; the camera flies in before the race starts
-            lm->OnGameStart();
-        }
-        return;
-    }
-    if (!m_notedOpponents) NoteOpponents(lm); // the first race ever starts by itself
+    if (lm->m_isGameStarted && !m_notedOpponents) NoteOpponents(lm); // the first race starts by itself
     if (lm->m_result != LevelManager::Result::None) {
         Finish(lm, lm->m_result == LevelManager::Result::Won ? RaceReport::Result::Won
                                                              : RaceReport::Result::Lost);
         return;
     }
-    Answering(lm);
+    // Pages first: the home page's play, the bet, a pause box, an advert.
+    const bool racing = lm->m_isGameStarted && !lm->m_isGameFinished;
+    if (m_pilot.Step(now, draw) || m_pilot.Busy()) {
+        MoveFinger(lm->m_player.Get(), false);
+        return;
+    }
+    const TUTHandler* tut = lm->m_tutHandler.Get();
+    const bool lessonAsks = tut && tut->IsShowingHoldTUT();
+    MoveFinger(lm->m_player.Get(), racing && (m_sprint || lessonAsks));
+    if (racing) Answering(lm);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The built-in player of the headless mode: presses play, swipes toward the right answer
-// with a given probability at a human-like moment, and reports each race.
+// The built-in player: presses the pages' buttons (play, next, no thanks, watch, claim),
+// swipes toward the right answer with a given probability at a human-like moment, and
+// reports each race once its result pages have led to the next race.
+#include "content/autoplay/PagePilot.h"
 #include "platform/runtime/Behaviour.h"
 
 #include <cstdint>
@@ -38,6 +40,10 @@ struct RaceReport {
     int coinsBefore = 0, coinsAfter = 0;
     int levelAfter = 0, roundAfter = 0;
     float gameTime = 0.0f;
+    // From the race's start to the next race: the pages that opened, in order ("Advert" for
+    // an advert), and the adverts played.
+    std::vector<std::string> pages;
+    int adsShown = 0;
 
     std::string ToJson() const;
 };
@@ -55,15 +61,17 @@ public:
     uint64_t m_seed = 1;
     float m_stuckAfter = 300.0f; // seconds of game time
     std::function<void(const RaceReport&)> m_onReport;
+    // How the bot treats video offers and adverts (its own draws, never the game's).
+    Autoplay::PagePilot m_pilot;
 
     int RacesDone() const { return m_done; }
-    // Won rounds whose qualifiers never all came home; the bot moved on without them.
-    int QualifierStalls() const { return m_qualifierStalls; }
     void Update() override;
 
 private:
     void BeginRace(LevelManager* lm);
+    // The race's result is in; the report waits for the pages that follow it.
     void Finish(LevelManager* lm, RaceReport::Result result);
+    void Emit();
     void Answering(LevelManager* lm);
     void Swipe(bool left);
     void MoveFinger(Player* p, bool hold);
@@ -73,11 +81,11 @@ private:
     Engine::Ref<LevelManager> m_current;
     RaceReport m_report;
     float m_raceStart = 0.0f;
-    float m_playAt = -1.0f;
-    bool m_reported = false;
-    float m_nextRaceAt = -1.0f;
+    bool m_resultKnown = false; // the result is in and the pages lead on
+    bool m_pending = false;     // a report waits to be sent
+    float m_resultAt = 0.0f;
+    int m_adsAtStart = 0;
     int m_done = 0;
-    int m_qualifierStalls = 0;
     bool m_notedOpponents = false;
     Engine::Ref<QuestionGate> m_decidedGate;
     Engine::Ref<QuestionGate> m_recordedGate;

@@ -20,7 +20,7 @@ TEST(SoundBank, MakesEveryEffectTheGamePlays) {
     };
     const Case cases[] = {{"click", 0.02f, 0.1f}, {"Click", 0.02f, 0.1f},  {"Coins", 0.1f, 0.5f},
                           {"Crash", 0.2f, 1.0f},  {"Success", 0.3f, 1.0f}, {"Whoosh", 0.2f, 0.6f},
-                          {"Tick", 0.01f, 0.1f}};
+                          {"Tick", 0.01f, 0.1f},  {"Jingle", 0.5f, 1.2f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const AudioClipPtr clip = SoundBank::Find(c.name);

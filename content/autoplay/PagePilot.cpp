@@ -1,0 +1,130 @@
+#include "content/autoplay/PagePilot.h"
+
+#include "content/ui/AdOverlay.h"
+#include "platform/runtime/GameObject.h"
+#include "progress/UserData.h"
+#include "ui/UIHandler.h"
+#include "ui/UIHud.h"
+#include "ui/UIPage.h"
+
+#include <algorithm>
+
+namespace Autoplay {
+namespace {
+
+// Every page's object is named after its class in the UI root.
+std::string PageName(const UIPage& page) { return page.gameObject()->name(); }
+
+// The topmost page that is fully shown and takes input, leaving out the race screen.
+UIPage* TopPage() {
+    const UIHandler* ui = UIHandler::I.Get();
+    if (!ui) return nullptr;
+    UIPage* best = nullptr;
+    for (const Engine::Ref<UIPage>& ref : ui->ActivedMenus()) {
+        UIPage* p = ref.Get();
+        if (!p || !p->IsEnabled() || dynamic_cast<UIHud*>(p)) continue;
+        if (!best || p->GetSortingOrder() > best->GetSortingOrder()) best = p;
+    }
+    return best;
+}
+
+} // namespace
+
+void PagePilot::Note(const std::string& page) { m_seen.push_back(page); }
+
+std::vector<std::string> PagePilot::TakePagesSeen() {
+    std::vector<std::string> out;
+    out.swap(m_seen);
+    return out;
+}
+
+// The buttons a player would press on each page, in the order tried: the first one that
+// can be pressed now is the one pressed.
+std::vector<std::string> PagePilot::Choices(const std::string& page, bool watch) const {
+    using V = std::vector<std::string>;
+    if (page == "UIHome") return {"PlayButton"};
+    if (page == "UIWin") return watch ? V{"ClaimWithAdButton"} : V{"NoThanksButton", "ContinueButton"};
+    if (page == "UILose") return watch ? V{"ReplayWithAdButton"} : V{"NoThanksButton", "ReplayButton"};
+    if (page == "UITUTWin") return {"ContinueButton", "NoThanksButton"};
+    if (page == "UIBonus" || page == "UIBoss")
+        return watch ? V{"ClaimWithAdButton"} : V{"NoThanksButton", "ContinueButton"};
+    if (page == "UIBonusRevive") return watch ? V{"ReplayWithAdButton"} : V{"NoThanksButton"};
+    if (page == "UIBetCoins") {
+        if (UserData::GetCoins() >= 200) return {"BetButton"};
+        return watch ? V{"GetCoinsButton"} : V{"NoThanksButton"};
+    }
+    if (page == "UIPPAdd") return watch ? V{"CollectWithAdButton"} : V{"CollectButton", "NoThanksButton"};
+    if (page == "UIPPRedeem") return {"ExitButton"};
+    if (page == "UIPause") return {"ResumeButton"};
+    if (page == "UITextPopupMenu") return {"GotItButton"};
+    if (page == "UIShowingIAd") return {}; // it counts down by itself
+    // Message boxes and rating prompts: the answer that leaves things as they are.
+    return {"SecondaryButton", "TertiaryButton", "NoThanksButton", "ContinueButton",
+            "ExitButton",      "CloseButton",    "GotItButton",    "PrimaryButton"};
+}
+
+bool PagePilot::Step(float now, const std::function<float()>& next01) {
+    // Pages that opened this frame go on the record, in the order they opened.
+    if (const UIHandler* ui = UIHandler::I.Get()) {
+        std::vector<const void*> open;
+        for (const Engine::Ref<UIPage>& ref : ui->ActivedMenus())
+            if (UIPage* p = ref.Get(); p && p->IsEnabled()) {
+                open.push_back(p);
+                if (std::find(m_openLastFrame.begin(), m_openLastFrame.end(), p) == m_openLastFrame.end())
+                    Note(PageName(*p));
+            }
+        m_openLastFrame = std::move(open);
+    }
+    if (Busy()) return true;
+
+    // An advert covers everything: watch it to the end, or skip it.
+    Content::AdOverlay* ad = Content::AdOverlay::I.Get();
+    const bool advert = ad && ad->IsPresenting();
+    if (advert && !m_advertUp) {
+        Note("Advert");
+        m_adWatch = next01() < m_watchAdToEnd;
+        m_topSince = now;
+    }
+    m_advertUp = advert;
+    if (advert) {
+        if (now - m_topSince < m_readSeconds) return true;
+        if (ad->IsCounting()) {
+            if (!m_adWatch) m_presser.Press(Content::AdOverlay::SKIP_BUTTON);
+        } else {
+            m_presser.Press(Content::AdOverlay::CLOSE_BUTTON);
+        }
+        return true;
+    }
+
+    UIPage* top = TopPage();
+    if (!top) {
+        m_topId = nullptr;
+        return false;
+    }
+    if (top != m_topId) {
+        m_topId = top;
+        m_top = PageName(*top);
+        m_topSince = now;
+        m_watch = next01() < m_watchChance;
+        m_attempts = 0;
+        m_lastPressAt = -1.0f;
+    }
+    if (top->TransitionFactor() < 0.9f || now - m_topSince < m_readSeconds) return true;
+    // A press that left the page where it was (a refused video, a button still counting)
+    // is tried again a little later, and after a few tries the other way on is taken.
+    if (m_lastPressAt >= 0.0f && now - m_lastPressAt < 1.0f) return true;
+    if (m_attempts >= 3 && m_watch) {
+        m_watch = false;
+        m_attempts = 0;
+    }
+    for (const std::string& name : Choices(m_top, m_watch))
+        if (m_presser.Press(name)) {
+            ++m_attempts;
+            m_lastPressAt = now;
+            return true;
+        }
+    // Nothing to press yet (coins still flying, a countdown running): keep looking.
+    return true;
+}
+
+} // namespace Autoplay
