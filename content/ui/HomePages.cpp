@@ -36,6 +36,12 @@ const glm::vec4 kPanel{0.1f, 0.12f, 0.22f, 0.92f};
 
 // ---------------------------------------------------------------- pieces
 
+// The main action of a page: a green button.
+Button* Go(Button* b) {
+    if (auto* img = b->GetComponent<Image>()) img->color = {0.25f, 0.78f, 0.35f, 1.0f};
+    return b;
+}
+
 GameObject* Title(GameObject& parent, const char* name, const char* text, float y, glm::vec4 colour,
                   float size = 110.0f) {
     GameObject* box = UIBuild::MakeRect(parent, name, {0.0f, y}, {1000.0f, 150.0f});
@@ -62,8 +68,8 @@ YouEarnedText* EarnedPanel(GameObject& page, float y) {
     earned->m_earnedCoinsText =
         UIBuild::LabelWrapper(UIBuild::MakeLabel(*coinsBox, "Text", YouEarnedText::CoinText(0), 90.0f));
     coinsBox->AddComponent<QVScaleOnEnable>();
-    Button* claim = UIBuild::MakeButton(panel, "ClaimWithAdButton", "CLAIM x3", {0.0f, -45.0f},
-                                        {560.0f, 150.0f}, "ui_button_green");
+    Button* claim =
+        Go(UIBuild::MakeButton(panel, "ClaimWithAdButton", "CLAIM x3", {0.0f, -45.0f}, {560.0f, 150.0f}));
     earned->m_claimX3Button = claim->gameObject();
     earned->m_videoButtonBehavior = claim->gameObject()->AddComponent<BuyButtonBehavior>();
     earned->m_noThanksButton =
@@ -113,6 +119,8 @@ void BuildHome(GameObject& root) {
                                        {130.0f, 14.0f}, {0.15f, 0.15f, 0.2f, 1.0f});
     strike->transform()->SetLocalEulerAngles({0.0f, 0.0f, -45.0f});
     page->m_tapticOff = strike->gameObject();
+    GameObject* caption = UIBuild::MakeRect(go, "TapticCaption", {-440.0f, 610.0f}, {220.0f, 50.0f});
+    UIBuild::MakeLabel(*caption, "Text", "VIBRATION", 30.0f, {1.0f, 1.0f, 1.0f, 0.9f});
 
     page->m_nameInputField = NameField(go, 560.0f);
     page->m_progressNew = BuildTournamentProgress(go, {0.0f, 180.0f});
@@ -123,8 +131,7 @@ void BuildHome(GameObject& root) {
     none->SetActive(false);
 
     page->m_playButton =
-        UIBuild::MakeButton(go, "PlayButton", "PLAY", {0.0f, -600.0f}, {600.0f, 210.0f}, "ui_button_green")
-            ->gameObject();
+        Go(UIBuild::MakeButton(go, "PlayButton", "PLAY", {0.0f, -600.0f}, {600.0f, 210.0f}))->gameObject();
     if (auto* label = page->m_playButton->GetComponentInChildren<Engine::RichText>(true))
         label->SetFontSize(96.0f);
     // The shop is not there yet: the button stays hidden rather than do nothing.
@@ -150,8 +157,8 @@ void BuildBonusRevive(GameObject& root) {
     GameObject* count = UIBuild::MakeRect(go, "CountText", {0.0f, 200.0f}, {300.0f, 240.0f});
     page->m_countText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*count, "Text", "5", 180.0f));
     count->AddComponent<QVScaleOnEnable>();
-    Button* revive = UIBuild::MakeButton(go, "ContinueButton", "REVIVE", {0.0f, -260.0f}, {620.0f, 180.0f},
-                                         "ui_button_green");
+    Button* revive =
+        Go(UIBuild::MakeButton(go, "ContinueButton", "REVIVE", {0.0f, -260.0f}, {620.0f, 180.0f}));
     UIBuild::MakeImage(*revive->gameObject(), "VideoIcon", "ui_arrow", {-230.0f, 0.0f}, {70.0f, 70.0f});
     page->m_videoAdsButton = revive->gameObject()->AddComponent<BuyButtonBehavior>();
     QuietButton(go, "NoThanksButton", "NO THANKS", {0.0f, -470.0f});
