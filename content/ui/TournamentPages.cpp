@@ -72,10 +72,15 @@ void BuildNode(GameObject& root) {
 
 Engine::Template NodeTemplate() { return Engine::Template("TournamentNode", BuildNode); }
 
-Image* LevelBadge(GameObject& view, const char* name, float x, const glm::vec4& rim) {
-    Image* back = UIBuild::MakeImage(view, name, "ui_circle", {x, 0.0f}, {150.0f, 150.0f}, kTrack);
-    UIBuild::MakeImage(*back->gameObject(), "Rim", "ui_ring", {0.0f, 0.0f}, {150.0f, 150.0f}, rim);
-    return UIBuild::MakeImage(*back->gameObject(), "Icon", "ui_star", {0.0f, 0.0f}, {92.0f, 92.0f});
+// This level's and the next level's badge, held at the bar's ends (in the bar's units) so
+// they close it off whatever its width.
+Image* LevelBadge(GameObject& bar, const char* name, float end, const glm::vec4& rim) {
+    constexpr float kSize = 50.0f;
+    Image* back = UIBuild::MakeImage(bar, name, "ui_circle", {0.0f, 0.0f}, {kSize, kSize}, kTrack);
+    Anchor(back->gameObject(), {end, 0.5f})->SetAnchoredPosition({end < 0.5f ? -20.0f : 20.0f, 0.0f});
+    UIBuild::MakeImage(*back->gameObject(), "Rim", "ui_ring", {0.0f, 0.0f}, {kSize, kSize}, rim);
+    return UIBuild::MakeImage(*back->gameObject(), "Icon", "ui_star", {0.0f, 0.0f},
+                              {kSize * 0.6f, kSize * 0.6f});
 }
 
 } // namespace
@@ -99,9 +104,6 @@ UITournamentProgressNew* BuildTournamentProgress(GameObject& parent, glm::vec2 p
     GameObject* top = UIBuild::MakeRect(*view, "TopToWin", {0.0f, -150.0f}, {940.0f, 80.0f});
     progress->m_topToWinText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*top, "TopToWinText", "", 48.0f));
 
-    progress->m_currBGImage = LevelBadge(*view, "CurrLevel", -410.0f, kGold);
-    progress->m_nextBGImage = LevelBadge(*view, "NextLevel", 410.0f, kLocked);
-
     Image* mainBar = UIBuild::MakeImage(*view, "MainBar", "ui_white", {0.0f, 0.0f},
                                         {50.0f + 45.0f, kBarHeight + 10.0f}, kTrack);
     mainBar->gameObject()->transform()->SetLocalScale(glm::vec3(kBarScale));
@@ -120,6 +122,8 @@ UITournamentProgressNew* BuildTournamentProgress(GameObject& parent, glm::vec2 p
     meter->fillMethod = Image::FillMethod::Horizontal;
     meter->SetFillAmount(0.0f);
     progress->m_meter = meter;
+    progress->m_currBGImage = LevelBadge(*mainBar->gameObject(), "CurrLevel", 0.0f, kGold);
+    progress->m_nextBGImage = LevelBadge(*mainBar->gameObject(), "NextLevel", 1.0f, kLocked);
 
     GameObject* endNode = Engine::Instantiate(NodeTemplate(), meterBar->transform());
     endNode->SetName("EndNode");
