@@ -18,6 +18,8 @@ struct AppOptions {
     bool noSprint = false;
     // Start from this level (round 0) instead of the saved one; 0 keeps the save.
     int level = 0;
+    // Which adverts the local SDK serves ("house", "never", "fail"); empty keeps the stored one.
+    std::string ads;
 };
 
 // $XDG_DATA_HOME/quizzaroo, or ~/.local/share/quizzaroo.

@@ -7,6 +7,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/services/AdsMode.h"
 #include "progress/UserData.h"
 
 #include <cstdio>
@@ -25,6 +26,7 @@ void GameSession::Boot() {
         UserData::SetLastRound(0);
         UserData::SetBonusLevelActive(false);
     }
+    if (const auto mode = Engine::AdsSettings::Parse(m_options.ads)) Engine::AdsSettings::SetMode(*mode);
     if (!m_options.autoplay) return;
     Engine::GameObject* go = Engine::GameObject::Create("AutoplayBot");
     Engine::Object::DontDestroyOnLoad(go);

@@ -4,9 +4,7 @@
 #include "apps/quizzaroo/HeadlessGame.h"
 #ifdef QZ_HAVE_WINDOW
 #include "apps/quizzaroo/WindowMode.h"
-#include "platform/input/Input.h"
-#include "platform/runtime/Time.h"
-#include "race/LevelManager.h"
+#include "platform/services/Url.h"
 #endif
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Resources.h"
@@ -29,25 +27,10 @@ int RunWindowed(const AppOptions& options, const char* argv0) {
     run.command = LaunchCommand(argv0);
     run.frames = options.frames;
     run.fixedStep = options.autoplay; // the bot plays on the fixed step, as headless
-    run.boot = [&session] { session.Boot(); };
-    // Until the home and result pages exist, a tap or Enter starts the race waiting at home,
-    // and the next race loads a moment after the result.
-    float resultAt = -1.0f;
-    run.afterFrame = [&resultAt](uint64_t) {
-        LevelManager* lm = LevelManager::I.Get();
-        if (!lm) return true;
-        const bool press =
-            Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetKeyDown(Engine::KeyCode::Return);
-        if (!lm->m_isGameStarted && press) lm->OnGameStart();
-        if (lm->m_result == LevelManager::Result::None) {
-            resultAt = -1.0f;
-        } else if (resultAt < 0.0f) {
-            resultAt = Engine::Time::time();
-        } else if (Engine::Time::time() - resultAt > 2.0f) {
-            resultAt = -1.0f;
-            LevelManager::LoadGame(false);
-        }
-        return true;
+    run.boot = [&session] {
+        session.Boot();
+        // Store pages and web addresses open in the desktop's browser.
+        Engine::Url::SetOpener(Engine::Url::DesktopOpener());
     };
     const int windowCode = RunWindowMode(session.runtime(), g_window, run);
     return windowCode != kWindowOk ? windowCode : session.Finish();
@@ -89,6 +72,10 @@ int main(int argc, char** argv) {
                  "With --autoplay: sprint only when the hold lesson asks for it");
     app.add_option("--level", options.level, "Start from this level, round 0 (the save is changed)")
         ->check(CLI::PositiveNumber);
+    app.add_option(
+           "--ads", options.ads,
+           "Adverts of the local SDK: house (the game's own), never (none ready) or fail (kept in the save)")
+        ->check(CLI::IsMember({"house", "never", "fail"}));
     app.require_subcommand(0, 1);
 
 #ifdef QZ_HAVE_WINDOW
