@@ -20,10 +20,16 @@ void UILose::SetUp() {
 void UILose::OnEnable() {
     if (!IsEnabled()) return;
     m_isLeaving = false;
-    if (UITournamentProgressNew* view = m_progressNew.Get()) {
-        view->gameObject()->SetActive(true);
-        view->FailRound(nullptr);
-    }
+    // The view is woken with the page; its animation starts on the page's first frame.
+    m_failRoundPending = true;
+    if (UITournamentProgressNew* view = m_progressNew.Get()) view->gameObject()->SetActive(true);
+}
+
+void UILose::Update() {
+    UIPage::Update();
+    if (!m_failRoundPending) return;
+    m_failRoundPending = false;
+    if (UITournamentProgressNew* view = m_progressNew.Get()) view->FailRound(nullptr);
 }
 
 void UILose::OnButtonClicked(Engine::Button* button) {

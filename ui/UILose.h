@@ -19,9 +19,11 @@ public:
     // At level start, before the race: remembers the round and resets the buttons.
     void SetUp();
     void OnEnable() override;
+    void Update() override;
     void OnButtonClicked(Engine::Button* button) override;
 
 private:
     Engine::Routine LeaveAfterInterstitial();
     bool m_isLeaving = false;
+    bool m_failRoundPending = false;
 };
