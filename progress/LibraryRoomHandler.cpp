@@ -106,9 +106,10 @@ void LibraryRoomHandler::Start() {
 }
 
 bool LibraryRoomHandler::HaveNewTrophyUnlocked() {
+    // Asked while hidden too (the first race hides the room): what is won by then is known.
+    const TrophyData curr = GetCurrTrophy();
     // A room that is not shown cannot unveil anything, and the home page must not wait for it.
     if (!gameObject()->activeInHierarchy()) return false;
-    const TrophyData curr = GetCurrTrophy();
     if (!m_nextKnown) {
         m_nextTrophy = WonTrophy();
         m_nextKnown = true;

@@ -293,7 +293,7 @@ struct RoomRig {
     HomeGlide* glide = nullptr;
     LibraryRoomHandler* room = nullptr;
 
-    explicit RoomRig(int level) {
+    explicit RoomRig(int level, bool hidden = false) {
         theLocalizer::Initialize();
         SetProgress(level, 0);
         Instantiate(Template("UIRoot", [](GameObject& r) {
@@ -313,15 +313,16 @@ struct RoomRig {
             glide = go->AddComponent<HomeGlide>();
             glide->cam = cam;
         }
-        NewRoom();
+        NewRoom(hidden);
     }
-    // The next race scene's room.
-    void NewRoom() {
+    // The next race scene's room; the first race of all hides it.
+    void NewRoom(bool hidden = false) {
         if (room) Object::Destroy(room->gameObject());
         {
             BuildScope scope;
             room = Content::BuildTrophyRoom(nullptr);
             room->m_cameraFollow = cam;
+            if (hidden) room->gameObject()->SetActive(false);
         }
         glide->marker = room->m_camMarker;
         cam->ResetPos(room->m_camMarker.Get());
@@ -352,8 +353,9 @@ TEST(TrophyRoom, ShowsTheWonGradesAndTheNextTrophyAsSilhouette) {
 }
 
 TEST(TrophyRoom, UnveilsATrophyEarnedDuringTheGameOnce) {
-    RoomRig rig(1);
-    ASSERT_EQ(LibraryRoomHandler::GetCurrTrophy().trophy, Trophy::Invalid);
+    RoomRig rig(1, true); // the tutorial race, with the room hidden
+    EXPECT_FALSE(rig.room->HaveNewTrophyUnlocked())
+        << "asked while hidden: nothing won yet, and that is kept";
     SetProgress(2, 0); // level 1 won
     rig.NewRoom();
     rig.room->gameObject()->SetActive(false);
