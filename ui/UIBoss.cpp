@@ -11,5 +11,7 @@ void UIBoss::OnEnable() {
     ShowEarnedCoins();
     Player* player = lm->m_player.Get();
     if (Engine::GameObject* win = m_winHolder.Get()) win->SetActive(player && player->IsBossWin());
-    if (Engine::GameObject* lose = m_loseHolder.Get()) lose->SetActive(player && player->IsBossFailed());
+    const bool failed = player && player->IsBossFailed();
+    if (Engine::GameObject* lose = m_loseHolder.Get()) lose->SetActive(failed);
+    if (failed) LevelManager::SendEndEvent(false);
 }

@@ -18,6 +18,7 @@
 
 #include "content/ui/AdOverlay.h"
 #include "platform/services/AdsMode.h"
+#include "platform/services/EventLog.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -27,6 +28,8 @@
 #include "progress/UITournamentProgressNew.h"
 #include "questions/TheTriviaHandler.h"
 #include "racers/NameLabel.h"
+#include "services/QVAdsHandler.h"
+#include "services/QVRemoteCfgs.h"
 #include "ui/BuyButtonBehavior.h"
 #include "ui/QVText.h"
 #include "ui/UIBonus.h"
@@ -34,6 +37,7 @@
 #include "ui/UIBoss.h"
 #include "ui/UIHandler.h"
 #include "ui/UIHome.h"
+#include "ui/UIShowingIAd.h"
 #include "ui/UITextPopupMenu.h"
 #include "ui/YouEarnedText.h"
 
@@ -368,6 +372,25 @@ TEST_F(AroundRaceTest, AVideoThatFailsOpensTheResultPageInstead) {
     EXPECT_FALSE(Lm()->m_revived);
 }
 
+// ---------------------------------------------------------------- ad notice
+
+TEST_F(AroundRaceTest, AdNoticeStartsTheInterstitialThanksThePlayerAndClosesWhenTheAdEnds) {
+    QVGARemoteCfgs::SetAdOn(true); // interstitials are off until the remote settings say otherwise
+    BootAtHome(3);
+    UIShowingIAd* notice = Page<UIShowingIAd>();
+    UIShowingIAd::ShowAd("BonusLevel");
+    ASSERT_TRUE(RunUntil([&] { return notice->m_adShown; }, 1.0f));
+    EXPECT_EQ(notice->m_showAdsText->GetText(), "AD STARTING...");
+    EXPECT_EQ(notice->m_countText->GetText(), "");
+    ASSERT_TRUE(Content::AdOverlay::I && Content::AdOverlay::I->IsPresenting());
+    EXPECT_EQ(Content::AdOverlay::I->Kind(), SabloNS::HouseAdKind::Interstitial);
+    EXPECT_EQ(Content::AdOverlay::I->Placement(), "BonusLevel");
+    ASSERT_TRUE(RunUntil([&] { return notice->m_showAdsText->GetText() == "THANKS FOR PLAYING!"; }, 1.1f));
+    EXPECT_TRUE(notice->IsEnabled()) << "it waits for the ad";
+    WatchAdToTheEnd();
+    EXPECT_TRUE(RunUntil([&] { return !notice->IsEnabled(); }, 0.2f));
+}
+
 // ---------------------------------------------------------------- results
 
 TEST_F(AroundRaceTest, BonusResultShowsTheCoinsAndGoesOnToTheNextRace) {
@@ -386,6 +409,19 @@ TEST_F(AroundRaceTest, BonusResultShowsTheCoinsAndGoesOnToTheNextRace) {
     EXPECT_TRUE(bonus->IsEnabled());
     const LevelManager* old = Lm();
     Press(bonus, "NoThanksButton");
+    EXPECT_TRUE(NextRaceLoaded(old));
+}
+
+TEST_F(AroundRaceTest, GoingOnFromABonusResultWaitsForADueInterstitial) {
+    QVGARemoteCfgs::SetAdOn(true);
+    LoseBonusLevel(1);
+    UIBonus* bonus = Open<UIBonus>();
+    QVAdsHandler::Instance()->m_adFequencyLevel = 1000; // the pacing says an ad is due
+    const LevelManager* old = Lm();
+    Press(bonus, "NoThanksButton");
+    EXPECT_TRUE(Page<UIShowingIAd>()->IsEnabled());
+    EXPECT_FALSE(NextRaceLoaded(old, 1.0f)) << "the notice and its ad come first";
+    WatchAdToTheEnd();
     EXPECT_TRUE(NextRaceLoaded(old));
 }
 
@@ -421,15 +457,26 @@ TEST_F(AroundRaceTest, BonusResultOffersCashShortlyAfterItOpensWhenTheFeatureIsO
     UserData::SetShowPaypal(false);
 }
 
-TEST_F(AroundRaceTest, BossResultShowsWhetherTheBossWasBeaten) {
+TEST_F(AroundRaceTest, BossResultShowsWhetherTheBossWasBeatenAndReportsAFailureOncePerShowing) {
     LoseBonusLevel(1);
-    for (int rank : {0, 2}) {
+    for (int rank : {0, 2, 2}) {
         SCOPED_TRACE(rank);
         P()->SetRank(rank);
+        const int events = EventLog::Count();
         UIBoss* boss = Open<UIBoss>();
         EXPECT_EQ(boss->m_winHolder->activeSelf(), rank == 0);
         EXPECT_EQ(boss->m_loseHolder->activeSelf(), rank != 0);
         EXPECT_EQ(boss->m_youEarnedText->GetEarnedCoins(), Lm()->GetCoinsAdded());
+        // The level's failure goes out with the page; a beaten boss was reported by the race.
+        const int sent = EventLog::Count() - events;
+        if (rank == 0) {
+            EXPECT_EQ(sent, 0);
+        } else {
+            EXPECT_GT(sent, 0);
+            const int before = EventLog::Count();
+            LevelManager::SendEndEvent(false);
+            EXPECT_EQ(sent, EventLog::Count() - before) << "one failure report per showing";
+        }
         Ui().HideAllMenus();
     }
 }
