@@ -147,7 +147,7 @@ void BuildBonusRevive(GameObject& root) {
     UIBonusRevive* page = UIBuild::MakePage<UIBonusRevive>(root, "UIBonusRevive");
     GameObject& go = *page->gameObject();
     UIBuild::MakeDarkPanel(go, 0.6f);
-    Title(go, "Title", "SECOND CHANCE!", 620.0f, kGold);
+    Title(go, "Title", "SECOND CHANCE!", 620.0f, kGold, 92.0f);
     UIBuild::MakeImage(go, "MeterBack", "ui_ring", {0.0f, 200.0f}, {440.0f, 440.0f},
                        {1.0f, 1.0f, 1.0f, 0.2f});
     Image* meter = UIBuild::MakeImage(go, "CircleMeter", "ui_ring", {0.0f, 200.0f}, {440.0f, 440.0f}, kGold);
