@@ -61,7 +61,9 @@ public: // scenario helpers call in too
     // player would, so the wallet must hold the stake.
     void StartRace() {
         Lm()->OnGameStart();
-        if (Level() && Level()->IsSpecialMode()) ASSERT_TRUE(TapButton("BetButton", 5.0f)) << "no bet page";
+        if (Level() && Level()->IsSpecialMode()) {
+            ASSERT_TRUE(TapButton("BetButton", 5.0f)) << "no bet page";
+        }
         ASSERT_TRUE(RunUntil([this] { return Lm()->m_isGameStarted; }, 5.0f));
     }
 
