@@ -48,7 +48,9 @@ std::vector<std::string> PagePilot::Choices(const std::string& page, bool watch)
     if (page == "UITUTWin") return {"ContinueButton", "NoThanksButton"};
     if (page == "UIBonus" || page == "UIBoss")
         return watch ? V{"ClaimWithAdButton"} : V{"NoThanksButton", "ContinueButton"};
-    if (page == "UIBonusRevive") return watch ? V{"ReplayWithAdButton"} : V{"NoThanksButton"};
+    if (page == "UIBonusRevive") return watch ? V{"ContinueButton"} : V{"NoThanksButton"};
+    if (page == "UIQVRatePopup") return {"ExitButton"};
+    if (page == "UIQVRateMenu") return {"BackButton"};
     if (page == "UIBetCoins") {
         if (UserData::GetCoins() >= 200) return {"BetButton"};
         return watch ? V{"GetCoinsButton"} : V{"NoThanksButton"};
