@@ -31,6 +31,20 @@ constexpr float kRowWidth = 760.0f;
 const glm::vec4 kGold{1.0f, 0.85f, 0.3f, 1.0f};
 const glm::vec4 kRed{0.92f, 0.25f, 0.25f, 1.0f};
 const glm::vec4 kInk{0.12f, 0.12f, 0.2f, 1.0f};
+const glm::vec4 kGo{0.25f, 0.78f, 0.35f, 1.0f};
+
+// The button that moves the player on: green.
+Engine::Button* Go(Engine::Button* b) {
+    if (auto* img = b->GetComponent<Image>()) img->color = kGo;
+    return b;
+}
+
+// A way on without the offer: just its label.
+Engine::Button* Plain(Engine::Button* b, float fontSize) {
+    if (auto* img = b->GetComponent<Image>()) img->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    if (auto* label = b->GetComponentInChildren<Engine::RichText>(true)) label->SetFontSize(fontSize);
+    return b;
+}
 
 QVText* Title(GameObject& page, const char* name, const char* text, float y, glm::vec4 colour) {
     GameObject* box = UIBuild::MakeRect(page, name, {0.0f, y}, {1000.0f, 150.0f});
@@ -84,13 +98,12 @@ YouEarnedText* EarnedPanel(GameObject& page, float y, QVText*& nextRaceText) {
     earned->m_earnedCoinsText =
         UIBuild::LabelWrapper(UIBuild::MakeLabel(*coinsBox, "Text", YouEarnedText::CoinText(0), 90.0f));
     coinsBox->AddComponent<QVScaleOnEnable>();
-    Engine::Button* claim = UIBuild::MakeButton(panel, "ClaimWithAdButton", "CLAIM x3", {0.0f, -50.0f},
-                                                {560.0f, 150.0f}, "ui_button_green");
+    Engine::Button* claim =
+        Go(UIBuild::MakeButton(panel, "ClaimWithAdButton", "CLAIM x3", {0.0f, -50.0f}, {560.0f, 150.0f}));
     earned->m_claimX3Button = claim->gameObject();
     earned->m_videoButtonBehavior = claim->gameObject()->AddComponent<BuyButtonBehavior>();
-    Engine::Button* noThanks =
-        UIBuild::MakeButton(panel, "NoThanksButton", "NEXT ROUND", {0.0f, -175.0f}, {480.0f, 100.0f});
-    noThanks->GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    Engine::Button* noThanks = Plain(
+        UIBuild::MakeButton(panel, "NoThanksButton", "NEXT ROUND", {0.0f, -175.0f}, {760.0f, 100.0f}), 46.0f);
     earned->m_noThanksButton = noThanks->gameObject();
     nextRaceText = UIBuild::LabelWrapper(noThanks->GetComponentInChildren<Engine::RichText>(true));
     return earned;
@@ -121,16 +134,15 @@ void BuildLose(GameObject& root) {
     UIBuild::MakeDarkPanel(go, 0.6f);
     Title(go, "Title", "ELIMINATED!", 560.0f, kRed);
     page->m_progressNew = BuildTournamentProgress(go, {0.0f, 150.0f});
-    Engine::Button* retry = UIBuild::MakeButton(go, "ReplayWithAdButton", "RETRY THIS ROUND", {0.0f, -350.0f},
-                                                {680.0f, 170.0f}, "ui_button_green");
+    Engine::Button* retry =
+        Go(UIBuild::MakeButton(go, "ReplayWithAdButton", "RETRY ROUND", {0.0f, -350.0f}, {680.0f, 170.0f}));
     page->m_videoAdsButton = retry->gameObject()->AddComponent<BuyButtonBehavior>();
     Engine::Button* replay =
         UIBuild::MakeButton(go, "ReplayButton", "PLAY AGAIN", {0.0f, -350.0f}, {680.0f, 170.0f});
     page->m_playAgainButton = replay->gameObject();
     replay->gameObject()->SetActive(false);
-    Engine::Button* noThanks =
-        UIBuild::MakeButton(go, "NoThanksButton", "NO THANKS", {0.0f, -520.0f}, {480.0f, 100.0f});
-    noThanks->GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    Engine::Button* noThanks = Plain(
+        UIBuild::MakeButton(go, "NoThanksButton", "NO THANKS", {0.0f, -520.0f}, {480.0f, 100.0f}), 46.0f);
     page->m_noThanksButton = noThanks->gameObject();
 }
 
@@ -142,8 +154,7 @@ void BuildTUTWin(GameObject& root) {
     Title(go, "Title", "WELL DONE!", 300.0f, kGold);
     GameObject* box = UIBuild::MakeRect(go, "Message", {0.0f, 80.0f}, {900.0f, 200.0f});
     UIBuild::MakeLabel(*box, "Text", "You know how to race.\nNow win a tournament!", 56.0f);
-    UIBuild::MakeButton(go, "ContinueButton", "CONTINUE", {0.0f, -250.0f}, {560.0f, 160.0f},
-                        "ui_button_green");
+    Go(UIBuild::MakeButton(go, "ContinueButton", "CONTINUE", {0.0f, -250.0f}, {560.0f, 160.0f}));
 }
 
 } // namespace UIRoot
