@@ -64,9 +64,11 @@ void ButtonPresser::Step() {
         in->QueueMouseMove({m_x, m_y});
         in->QueueMouseButton(0, true);
         m_stage = 2;
-    } else {
+    } else if (m_stage == 2) {
         in->QueueMouseButton(0, false);
-        m_stage = 0;
+        m_stage = 3;
+    } else {
+        m_stage = 0; // the release has been read: the button has acted
     }
 }
 

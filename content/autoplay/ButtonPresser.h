@@ -17,7 +17,8 @@ namespace Autoplay {
 // The pressable button of that name on the topmost canvas, or null.
 Engine::Button* FindPressable(std::string_view name);
 
-// A tap in two frames: finger down at the button's centre, then up.
+// A tap: finger down at the button's centre, up the next frame, and one frame more for the
+// release to reach the button before another tap can start.
 class ButtonPresser {
 public:
     // Starts a tap on the named button; false when none is pressable now.

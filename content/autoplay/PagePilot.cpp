@@ -87,14 +87,17 @@ bool PagePilot::Step(float now, const std::function<float()>& next01) {
         m_adWatch = next01() < m_watchAdToEnd;
         m_topSince = now;
     }
+    if (!advert && m_advertUp) m_advertGoneAt = now;
     m_advertUp = advert;
     if (advert) {
-        if (now - m_topSince < m_readSeconds) return true;
-        if (ad->IsCounting()) {
-            if (!m_adWatch) m_presser.Press(Content::AdOverlay::SKIP_BUTTON);
-        } else {
-            m_presser.Press(Content::AdOverlay::CLOSE_BUTTON);
-        }
+        if (now - m_topSince < m_readSeconds || (m_lastPressAt >= 0.0f && now - m_lastPressAt < 0.5f))
+            return true;
+        const char* control = nullptr;
+        if (!ad->IsCounting())
+            control = Content::AdOverlay::CLOSE_BUTTON;
+        else if (!m_adWatch)
+            control = Content::AdOverlay::SKIP_BUTTON;
+        if (control && m_presser.Press(control)) m_lastPressAt = now;
         return true;
     }
 
@@ -111,7 +114,10 @@ bool PagePilot::Step(float now, const std::function<float()>& next01) {
         m_attempts = 0;
         m_lastPressAt = -1.0f;
     }
-    if (top->TransitionFactor() < 0.9f || now - m_topSince < m_readSeconds) return true;
+    // A look at the page, and a moment after an advert closes: the page takes its reward first.
+    if (top->TransitionFactor() < 0.9f || now - m_topSince < m_readSeconds ||
+        now - m_advertGoneAt < m_readSeconds)
+        return true;
     // A press that left the page where it was (a refused video, a button still counting)
     // is tried again a little later, and after a few tries the other way on is taken.
     if (m_lastPressAt >= 0.0f && now - m_lastPressAt < 1.0f) return true;

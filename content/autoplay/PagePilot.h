@@ -46,6 +46,7 @@ private:
     int m_attempts = 0;    // presses on this page that did not move it on
     float m_lastPressAt = -1.0f;
     bool m_advertUp = false;
+    float m_advertGoneAt = -100.0f;
 };
 
 } // namespace Autoplay
