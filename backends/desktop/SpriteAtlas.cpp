@@ -241,6 +241,8 @@ SpriteAtlas::SpriteAtlas() : m_pixels(static_cast<size_t>(kSize) * kSize * 4, 0)
     const char* countries[] = {"us", "fr", "jp", "de", "se", "vn", "ch"};
     for (int i = 0; i < 7; ++i)
         m_cells[std::string("flag_") + countries[i]] = m_cells.at("flag_" + std::to_string(i));
+    // The button is green already: the pages that ask for the green one by name get it.
+    m_cells["ui_button_green"] = m_cells.at("ui_button");
     m_cells["icons_0"] = m_cells.at("ui_coin");
     m_cells["icons_1"] = m_cells.at("ui_gem");
     m_cells["icons_2"] = m_cells.at("ui_cash");
