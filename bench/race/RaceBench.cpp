@@ -10,6 +10,8 @@
 #include "progress/UserData.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
+#include "ui/UIHandler.h"
+#include "ui/UIHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +51,19 @@ static void BM_BootToFirstRaceFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BootToFirstRaceFrame)->Unit(benchmark::kMillisecond);
+
+// From a new runtime to the home page taking input: the boot, the loaders, the level build,
+// the race scene and the page, as a returning player meets them.
+static void BM_BootToHomePage(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::Runtime rt;
+        FreshGame(rt, 5);
+        if (!TickUntil(
+                rt, [] { return UIHandler::I && UIHandler::I->IsMenuEnabled<UIHome>(); }, 600))
+            state.SkipWithError("no home page");
+    }
+}
+BENCHMARK(BM_BootToHomePage)->Unit(benchmark::kMillisecond);
 
 // One frame of a running normal race with 5 runners (level 3: four rounds, four rivals).
 static void BM_RaceFrame(benchmark::State& state) {

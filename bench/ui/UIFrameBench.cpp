@@ -1,16 +1,19 @@
-// One UI frame of the persistent UI root: every page present (the pages not written yet are
-// stood in for by pages of typical size), two of them enabled (a HUD-like page with buttons
+// UI frames of the persistent UI root. The first: every page present (pages of typical size
+// stand in for the game's own up to its page count), two of them enabled (a HUD-like page with buttons
 // and the modal text popup over it), the frame ticked and one pointer cast made.
 #include "content/ui/UIBuild.h"
 #include "content/ui/UIRoot.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Template.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/UserData.h"
 #include "ui/UIHandler.h"
+#include "ui/UIHome.h"
 #include "ui/UIMovHelper.h"
 #include "ui/UIPage.h"
 #include "ui/UITextPopupMenu.h"
@@ -80,3 +83,30 @@ static void BM_UIFrameWithPointerCast(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits.size());
 }
 BENCHMARK(BM_UIFrameWithPointerCast);
+
+// One frame of the real UI root with the home page open and settled: every page of the game
+// present, the home page's counters, switches and tournament view updating, one pointer cast.
+static void BM_UIFrameHomePage(benchmark::State& state) {
+    Runtime rt;
+    PlayerPrefs::SetStore(nullptr);
+    UserData::Init();
+    UserData::SetLastLevel(4);
+    UIRoot::Create();
+    rt.Tick(1.0f / 60.0f);
+    UIHandler* ui = UIHandler::I.Get();
+    ui->GotoMenu<UIHome>();
+    for (int i = 0; i < 60; ++i)
+        rt.Tick(1.0f / 60.0f);
+    if (!ui->IsMenuEnabled<UIHome>()) state.SkipWithError("the home page did not open");
+    EventSystem* es = EventSystem::current();
+    PointerEventData pointer;
+    pointer.position = {540.0f, 1200.0f};
+    std::vector<RaycastResult> hits;
+    for (auto _ : state) {
+        rt.Tick(1.0f / 60.0f);
+        es->RaycastAll(pointer, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["pages"] = static_cast<double>(ui->m_menus.size());
+}
+BENCHMARK(BM_UIFrameHomePage);
