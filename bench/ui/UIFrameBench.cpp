@@ -51,6 +51,19 @@ template <class T> void AddStandIn(GameObject& root, std::string name, bool moda
     BuildScope scope;
     Layout(*UIBuild::MakePage<T>(root, std::move(name)), modal);
 }
+// The measured loop: a frame and one pointer cast where a thumb rests; answers the hits.
+size_t MeasureFrames(benchmark::State& state, Runtime& rt) {
+    EventSystem* es = EventSystem::current();
+    PointerEventData pointer;
+    pointer.position = {540.0f, 1200.0f};
+    std::vector<RaycastResult> hits;
+    for (auto _ : state) {
+        rt.Tick(1.0f / 60.0f);
+        es->RaycastAll(pointer, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    return hits.size();
+}
 } // namespace
 
 static void BM_UIFrameWithPointerCast(benchmark::State& state) {
@@ -70,17 +83,9 @@ static void BM_UIFrameWithPointerCast(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         rt.Tick(1.0f / 60.0f); // faded in and settled
 
-    EventSystem* es = EventSystem::current();
-    PointerEventData pointer;
-    pointer.position = {540.0f, 1200.0f};
-    std::vector<RaycastResult> hits;
-    for (auto _ : state) {
-        rt.Tick(1.0f / 60.0f);
-        es->RaycastAll(pointer, hits);
-        benchmark::DoNotOptimize(hits.data());
-    }
+    const size_t hits = MeasureFrames(state, rt);
     state.counters["pages"] = static_cast<double>(ui->m_menus.size());
-    state.counters["hits"] = static_cast<double>(hits.size());
+    state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_UIFrameWithPointerCast);
 
@@ -98,15 +103,7 @@ static void BM_UIFrameHomePage(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         rt.Tick(1.0f / 60.0f);
     if (!ui->IsMenuEnabled<UIHome>()) state.SkipWithError("the home page did not open");
-    EventSystem* es = EventSystem::current();
-    PointerEventData pointer;
-    pointer.position = {540.0f, 1200.0f};
-    std::vector<RaycastResult> hits;
-    for (auto _ : state) {
-        rt.Tick(1.0f / 60.0f);
-        es->RaycastAll(pointer, hits);
-        benchmark::DoNotOptimize(hits.data());
-    }
+    MeasureFrames(state, rt);
     state.counters["pages"] = static_cast<double>(ui->m_menus.size());
 }
 BENCHMARK(BM_UIFrameHomePage);

@@ -1,6 +1,7 @@
 #include "content/ui/HomePages.h"
 
 #include "content/ui/CoinPages.h"
+#include "content/ui/EarnedCoinsPanel.h"
 #include "content/ui/TournamentPages.h"
 #include "content/ui/UIBuild.h"
 #include "platform/runtime/Template.h"
@@ -32,15 +33,8 @@ using Engine::Image;
 const glm::vec4 kGold{1.0f, 0.85f, 0.3f, 1.0f};
 const glm::vec4 kRed{0.92f, 0.25f, 0.25f, 1.0f};
 const glm::vec4 kInk{0.12f, 0.12f, 0.2f, 1.0f};
-const glm::vec4 kPanel{0.1f, 0.12f, 0.22f, 0.92f};
 
 // ---------------------------------------------------------------- pieces
-
-// The main action of a page: a green button.
-Button* Go(Button* b) {
-    if (auto* img = b->GetComponent<Image>()) img->color = {0.25f, 0.78f, 0.35f, 1.0f};
-    return b;
-}
 
 GameObject* Title(GameObject& parent, const char* name, const char* text, float y, glm::vec4 colour,
                   float size = 110.0f) {
@@ -48,33 +42,6 @@ GameObject* Title(GameObject& parent, const char* name, const char* text, float 
     UIBuild::MakeLabel(*box, "Text", text, size, colour);
     box->AddComponent<QVScaleOnEnable>();
     return box;
-}
-
-// A button drawn as its label alone: the quiet way out under the main offer.
-Button* QuietButton(GameObject& parent, const char* name, const char* text, glm::vec2 pos) {
-    Button* b = UIBuild::MakeButton(parent, name, text, pos, {480.0f, 100.0f});
-    b->GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
-    return b;
-}
-
-// The earned-coins panel: the amount, tripling it for a video, and going on without.
-YouEarnedText* EarnedPanel(GameObject& page, float y) {
-    Image* bar = UIBuild::MakeImage(page, "YouEarnedText", "ui_panel", {0.0f, y}, {900.0f, 520.0f}, kPanel);
-    GameObject& panel = *bar->gameObject();
-    auto* earned = panel.AddComponent<YouEarnedText>();
-    GameObject* head = UIBuild::MakeRect(panel, "Caption", {0.0f, 190.0f}, {800.0f, 70.0f});
-    UIBuild::MakeLabel(*head, "Text", "YOU EARNED", 48.0f);
-    GameObject* coinsBox = UIBuild::MakeRect(panel, "EarnedCoins", {0.0f, 100.0f}, {800.0f, 110.0f});
-    earned->m_earnedCoinsText =
-        UIBuild::LabelWrapper(UIBuild::MakeLabel(*coinsBox, "Text", YouEarnedText::CoinText(0), 90.0f));
-    coinsBox->AddComponent<QVScaleOnEnable>();
-    Button* claim =
-        Go(UIBuild::MakeButton(panel, "ClaimWithAdButton", "CLAIM x3", {0.0f, -45.0f}, {560.0f, 150.0f}));
-    earned->m_claimX3Button = claim->gameObject();
-    earned->m_videoButtonBehavior = claim->gameObject()->AddComponent<BuyButtonBehavior>();
-    earned->m_noThanksButton =
-        QuietButton(panel, "NoThanksButton", "NO THANKS", {0.0f, -185.0f})->gameObject();
-    return earned;
 }
 
 // ---------------------------------------------------------------- home
@@ -131,7 +98,8 @@ void BuildHome(GameObject& root) {
     none->SetActive(false);
 
     page->m_playButton =
-        Go(UIBuild::MakeButton(go, "PlayButton", "PLAY", {0.0f, -600.0f}, {600.0f, 210.0f}))->gameObject();
+        UIBuild::GoButton(UIBuild::MakeButton(go, "PlayButton", "PLAY", {0.0f, -600.0f}, {600.0f, 210.0f}))
+            ->gameObject();
     if (auto* label = page->m_playButton->GetComponentInChildren<Engine::RichText>(true))
         label->SetFontSize(96.0f);
     // The shop is not there yet: the button stays hidden rather than do nothing.
@@ -157,11 +125,12 @@ void BuildBonusRevive(GameObject& root) {
     GameObject* count = UIBuild::MakeRect(go, "CountText", {0.0f, 200.0f}, {300.0f, 240.0f});
     page->m_countText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*count, "Text", "5", 180.0f));
     count->AddComponent<QVScaleOnEnable>();
-    Button* revive =
-        Go(UIBuild::MakeButton(go, "ContinueButton", "REVIVE", {0.0f, -260.0f}, {620.0f, 180.0f}));
+    Button* revive = UIBuild::GoButton(
+        UIBuild::MakeButton(go, "ContinueButton", "REVIVE", {0.0f, -260.0f}, {620.0f, 180.0f}));
     UIBuild::MakeImage(*revive->gameObject(), "VideoIcon", "ui_arrow", {-230.0f, 0.0f}, {70.0f, 70.0f});
     page->m_videoAdsButton = revive->gameObject()->AddComponent<BuyButtonBehavior>();
-    QuietButton(go, "NoThanksButton", "NO THANKS", {0.0f, -470.0f});
+    UIBuild::QuietButton(
+        UIBuild::MakeButton(go, "NoThanksButton", "NO THANKS", {0.0f, -470.0f}, {480.0f, 100.0f}));
 }
 
 // ---------------------------------------------------------------- results
@@ -173,7 +142,7 @@ void BuildBonus(GameObject& root) {
     UIBuild::MakeDarkPanel(go, 0.55f);
     Title(go, "Title", "BONUS LEVEL", 560.0f, kGold);
     UIDiamondText* counter = BuildCoinCounter(go, {300.0f, 860.0f});
-    page->m_youEarnedText = EarnedPanel(go, -120.0f);
+    page->m_youEarnedText = BuildEarnedCoinsPanel(go, -120.0f, "NO THANKS");
     page->m_coinHandler = BuildCoinFlyIn(go, counter); // last: the coins fly over the page
 }
 
@@ -185,7 +154,7 @@ void BuildBoss(GameObject& root) {
     page->m_winHolder = Title(go, "WinHolder", "BOSS DEFEATED!", 560.0f, kGold);
     page->m_loseHolder = Title(go, "LoseHolder", "THE BOSS WINS!", 560.0f, kRed);
     UIDiamondText* counter = BuildCoinCounter(go, {300.0f, 860.0f});
-    page->m_youEarnedText = EarnedPanel(go, -120.0f);
+    page->m_youEarnedText = BuildEarnedCoinsPanel(go, -120.0f, "NO THANKS");
     page->m_coinHandler = BuildCoinFlyIn(go, counter);
 }
 

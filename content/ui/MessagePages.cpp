@@ -21,12 +21,6 @@ using Engine::Image;
 
 const glm::vec4 kPanel{0.1f, 0.12f, 0.22f, 0.95f};
 
-// The main action of a page: a green button.
-Button* Go(Button* b) {
-    if (auto* img = b->GetComponent<Image>()) img->color = {0.25f, 0.78f, 0.35f, 1.0f};
-    return b;
-}
-
 // A backdrop that also answers taps, for pages that close or answer on a tap outside.
 void TappableDarkPanel(GameObject& page) {
     Image* dark = UIBuild::MakeDarkPanel(page);
@@ -72,7 +66,8 @@ void BuildMessageBox(GameObject& root) {
     GameObject* box = Box(go, "Bar", {0.0f, 0.0f}, {920.0f, 900.0f});
     page->m_titleText = Label(*box, "TitleText", "", {0.0f, 340.0f}, {820.0f, 120.0f}, 72.0f);
     page->m_messageText = Label(*box, "MessageText", "", {0.0f, 90.0f}, {820.0f, 340.0f}, 50.0f);
-    Button* first = Go(UIBuild::MakeButton(*box, "PrimaryButton", "OK", {0.0f, -180.0f}, {520.0f, 140.0f}));
+    Button* first = UIBuild::GoButton(
+        UIBuild::MakeButton(*box, "PrimaryButton", "OK", {0.0f, -180.0f}, {520.0f, 140.0f}));
     page->m_primaryButton = first->gameObject();
     Button* second = UIBuild::MakeButton(*box, "SecondaryButton", "", {-215.0f, -345.0f}, {400.0f, 130.0f});
     page->m_secondaryButton = second->gameObject();
@@ -96,7 +91,7 @@ void BuildRatePopup(GameObject& root) {
     rateText->SetFontSize(64.0f);
     rateText->raycastTarget = false;
     page->m_rateText = rateText;
-    Go(KeyButton(*like, "YesButton", "MB_YES", {0.0f, -190.0f}, {480.0f, 140.0f}));
+    UIBuild::GoButton(KeyButton(*like, "YesButton", "MB_YES", {0.0f, -190.0f}, {480.0f, 140.0f}));
     KeyButton(*like, "ExitButton", "MB_NO", {0.0f, -340.0f}, {400.0f, 110.0f});
 
     GameObject* rate = Box(go, "RateBar", {0.0f, 0.0f}, {900.0f, 860.0f});
@@ -104,7 +99,7 @@ void BuildRatePopup(GameObject& root) {
     page->m_gamIconRate = UIBuild::MakeImage(*rate, "GameIcon", "ui_star", {0.0f, 230.0f}, {240.0f, 240.0f});
     Label(*rate, "RateAsk", "Glad you like it!\nWould you rate the game?", {0.0f, 10.0f}, {800.0f, 180.0f},
           54.0f);
-    Go(KeyButton(*rate, "RateButton", "MB_RATE", {0.0f, -190.0f}, {480.0f, 140.0f}));
+    UIBuild::GoButton(KeyButton(*rate, "RateButton", "MB_RATE", {0.0f, -190.0f}, {480.0f, 140.0f}));
     KeyButton(*rate, "ExitButton", "MB_LATER", {0.0f, -340.0f}, {400.0f, 110.0f});
 }
 
@@ -117,7 +112,7 @@ void BuildRateMenu(GameObject& root) {
     UIBuild::MakeImage(*box, "Stars", "ui_star", {0.0f, 200.0f}, {200.0f, 200.0f});
     Label(*box, "RateText", "Enjoying the races?\nRate us in the store!", {0.0f, 0.0f}, {800.0f, 180.0f},
           54.0f);
-    Go(KeyButton(*box, "RateButton", "MB_RATE", {0.0f, -170.0f}, {480.0f, 140.0f}));
+    UIBuild::GoButton(KeyButton(*box, "RateButton", "MB_RATE", {0.0f, -170.0f}, {480.0f, 140.0f}));
     KeyButton(*box, "BackButton", "MB_LATER", {0.0f, -310.0f}, {400.0f, 110.0f});
 }
 

@@ -1,6 +1,7 @@
 #include "content/ui/ResultPages.h"
 
 #include "content/ui/CoinPages.h"
+#include "content/ui/EarnedCoinsPanel.h"
 #include "content/ui/TournamentPages.h"
 #include "content/ui/UIBuild.h"
 #include "platform/runtime/Template.h"
@@ -31,20 +32,6 @@ constexpr float kRowWidth = 760.0f;
 const glm::vec4 kGold{1.0f, 0.85f, 0.3f, 1.0f};
 const glm::vec4 kRed{0.92f, 0.25f, 0.25f, 1.0f};
 const glm::vec4 kInk{0.12f, 0.12f, 0.2f, 1.0f};
-const glm::vec4 kGo{0.25f, 0.78f, 0.35f, 1.0f};
-
-// The button that moves the player on: green.
-Engine::Button* Go(Engine::Button* b) {
-    if (auto* img = b->GetComponent<Image>()) img->color = kGo;
-    return b;
-}
-
-// A way on without the offer: just its label.
-Engine::Button* Plain(Engine::Button* b, float fontSize) {
-    if (auto* img = b->GetComponent<Image>()) img->color = {1.0f, 1.0f, 1.0f, 0.0f};
-    if (auto* label = b->GetComponentInChildren<Engine::RichText>(true)) label->SetFontSize(fontSize);
-    return b;
-}
 
 QVText* Title(GameObject& page, const char* name, const char* text, float y, glm::vec4 colour) {
     GameObject* box = UIBuild::MakeRect(page, name, {0.0f, y}, {1000.0f, 150.0f});
@@ -85,30 +72,6 @@ UIRankList* RankList(GameObject& page, float top) {
     return list;
 }
 
-// The earned-coins panel: the amount, the offer to triple it for a video, and the way on
-// without one (its label tells what comes next).
-YouEarnedText* EarnedPanel(GameObject& page, float y, QVText*& nextRaceText) {
-    Image* bar = UIBuild::MakeImage(page, "YouEarnedText", "ui_panel", {0.0f, y}, {900.0f, 460.0f},
-                                    {0.1f, 0.12f, 0.22f, 0.92f});
-    GameObject& panel = *bar->gameObject();
-    auto* earned = panel.AddComponent<YouEarnedText>();
-    GameObject* head = UIBuild::MakeRect(panel, "Caption", {0.0f, 170.0f}, {800.0f, 70.0f});
-    UIBuild::MakeLabel(*head, "Text", "YOU EARNED", 48.0f);
-    GameObject* coinsBox = UIBuild::MakeRect(panel, "EarnedCoins", {0.0f, 85.0f}, {800.0f, 110.0f});
-    earned->m_earnedCoinsText =
-        UIBuild::LabelWrapper(UIBuild::MakeLabel(*coinsBox, "Text", YouEarnedText::CoinText(0), 90.0f));
-    coinsBox->AddComponent<QVScaleOnEnable>();
-    Engine::Button* claim =
-        Go(UIBuild::MakeButton(panel, "ClaimWithAdButton", "CLAIM x3", {0.0f, -50.0f}, {560.0f, 150.0f}));
-    earned->m_claimX3Button = claim->gameObject();
-    earned->m_videoButtonBehavior = claim->gameObject()->AddComponent<BuyButtonBehavior>();
-    Engine::Button* noThanks = Plain(
-        UIBuild::MakeButton(panel, "NoThanksButton", "NEXT ROUND", {0.0f, -175.0f}, {760.0f, 100.0f}), 46.0f);
-    earned->m_noThanksButton = noThanks->gameObject();
-    nextRaceText = UIBuild::LabelWrapper(noThanks->GetComponentInChildren<Engine::RichText>(true));
-    return earned;
-}
-
 } // namespace
 
 void BuildWin(GameObject& root) {
@@ -121,7 +84,7 @@ void BuildWin(GameObject& root) {
     page->m_rankList = RankList(go, 600.0f);
     page->m_progressNew = BuildTournamentProgress(go, {0.0f, -170.0f});
     QVText* nextRace = nullptr;
-    page->m_youEarnedText = EarnedPanel(go, -640.0f, nextRace);
+    page->m_youEarnedText = BuildEarnedCoinsPanel(go, -640.0f, "NEXT ROUND", &nextRace);
     page->m_nextRaceText = nextRace;
     // Last, so the coins fly over everything else on the page.
     page->m_coinHandler = BuildCoinFlyIn(go, counter);
@@ -134,14 +97,14 @@ void BuildLose(GameObject& root) {
     UIBuild::MakeDarkPanel(go, 0.6f);
     Title(go, "Title", "ELIMINATED!", 560.0f, kRed);
     page->m_progressNew = BuildTournamentProgress(go, {0.0f, 150.0f});
-    Engine::Button* retry =
-        Go(UIBuild::MakeButton(go, "ReplayWithAdButton", "RETRY ROUND", {0.0f, -350.0f}, {680.0f, 170.0f}));
+    Engine::Button* retry = UIBuild::GoButton(
+        UIBuild::MakeButton(go, "ReplayWithAdButton", "RETRY ROUND", {0.0f, -350.0f}, {680.0f, 170.0f}));
     page->m_videoAdsButton = retry->gameObject()->AddComponent<BuyButtonBehavior>();
     Engine::Button* replay =
         UIBuild::MakeButton(go, "ReplayButton", "PLAY AGAIN", {0.0f, -350.0f}, {680.0f, 170.0f});
     page->m_playAgainButton = replay->gameObject();
     replay->gameObject()->SetActive(false);
-    Engine::Button* noThanks = Plain(
+    Engine::Button* noThanks = UIBuild::QuietButton(
         UIBuild::MakeButton(go, "NoThanksButton", "NO THANKS", {0.0f, -520.0f}, {480.0f, 100.0f}), 46.0f);
     page->m_noThanksButton = noThanks->gameObject();
 }
@@ -154,7 +117,8 @@ void BuildTUTWin(GameObject& root) {
     Title(go, "Title", "WELL DONE!", 300.0f, kGold);
     GameObject* box = UIBuild::MakeRect(go, "Message", {0.0f, 80.0f}, {900.0f, 200.0f});
     UIBuild::MakeLabel(*box, "Text", "You know how to race.\nNow win a tournament!", 56.0f);
-    Go(UIBuild::MakeButton(go, "ContinueButton", "CONTINUE", {0.0f, -250.0f}, {560.0f, 160.0f}));
+    UIBuild::GoButton(
+        UIBuild::MakeButton(go, "ContinueButton", "CONTINUE", {0.0f, -250.0f}, {560.0f, 160.0f}));
 }
 
 } // namespace UIRoot

@@ -86,4 +86,17 @@ Button* MakeButton(GameObject& parent, std::string name, std::string label, glm:
     return b;
 }
 
+Button* GoButton(Button* b) {
+    if (Image* img = b ? b->GetComponent<Image>() : nullptr)
+        img->color = glm::vec4(0.25f, 0.78f, 0.35f, 1.0f);
+    return b;
+}
+
+Button* QuietButton(Button* b, float fontSize) {
+    if (!b) return b;
+    if (Image* img = b->GetComponent<Image>()) img->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    if (RichText* label = b->GetComponentInChildren<RichText>(true)) label->SetFontSize(fontSize);
+    return b;
+}
+
 } // namespace UIBuild

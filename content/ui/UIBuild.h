@@ -47,5 +47,9 @@ QVText* LabelWrapper(Engine::RichText* label);
 // named "Text".
 Engine::Button* MakeButton(Engine::GameObject& parent, std::string name, std::string label, glm::vec2 pos,
                            glm::vec2 size, std::string sprite = "ui_button");
+// The button that moves the player on: tinted the pages' green. Answers `b`.
+Engine::Button* GoButton(Engine::Button* b);
+// A way on without an offer: its label alone, at `fontSize`. Answers `b`.
+Engine::Button* QuietButton(Engine::Button* b, float fontSize = 46.0f);
 
 } // namespace UIBuild

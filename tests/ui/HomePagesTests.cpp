@@ -2,6 +2,7 @@
 // waiting race, the revive offer after a failed bonus level, and the bonus and boss results.
 // Buttons are pressed by taps through the UI event path, as a player would.
 #include "PagesKit.h"
+#include "tests/race/RaceFixture.h"
 
 #include "content/GameBoot.h"
 #include "platform/input/Input.h"
@@ -47,10 +48,8 @@ using namespace Engine;
 
 namespace {
 
-class AroundRaceTest : public ::testing::Test {
+class AroundRaceTest : public RaceFixture {
 protected:
-    static constexpr float kStep = 1.0f / 60.0f;
-
     void TearDown() override {
         AdsSettings::SetMode(AdsMode::House);
         Haptics::SetEnabled(true);
@@ -59,42 +58,8 @@ protected:
     // The game booted on an in-memory store, its race scene at home with its controller
     // started; the tutorial is done, so the race waits for play.
     void BootAtHome(int level, bool bonus = false) {
-        Random::InitState(7);
-        UserData::Init();
-        UserData::SetLastLevel(level);
-        UserData::SetLastRound(0);
-        UserData::SetTUTShown();
-        UserData::SetTUTHoldShown();
-        UserData::SetBonusLevelActive(bonus);
-        Content::BootGame(rt, {});
-        rt.Flush();
-        ASSERT_TRUE(RunUntil([] { return LevelManager::I.Get() != nullptr; }, 5.0f)) << "no race scene";
+        Boot(level, 0, /*tutorialDone=*/true, 7, bonus);
         Frames(2);
-    }
-
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        return ::RunUntil(rt, done, seconds, kStep);
-    }
-    void Frames(int n) { PagesKit::Frames(rt, n, kStep); }
-    LevelManager* Lm() const { return LevelManager::I.Get(); }
-    Player* P() const { return Lm() ? Lm()->m_player.Get() : nullptr; }
-    LevelEntity* Level() const { return Lm() ? Lm()->GetLevel() : nullptr; }
-
-    // A touch that drags a quarter of the screen to one side and lets go.
-    void Swipe(bool left) {
-        auto* in = InputSystem::Current();
-        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-        float x = 0.5f * w;
-        in->QueueMouseMove({x, 0.3f * h});
-        in->QueueMouseButton(0, true);
-        Frames(1);
-        for (int i = 0; i < 3; ++i) {
-            x += (left ? -0.25f : 0.25f) * w / 3.0f;
-            in->QueueMouseMove({x, 0.3f * h});
-            Frames(1);
-        }
-        in->QueueMouseButton(0, false);
-        Frames(1);
     }
 
     UIHandler& Ui() { return *UIHandler::I.Get(); }
@@ -119,8 +84,6 @@ protected:
         ASSERT_TRUE(b && b->gameObject()->activeInHierarchy()) << name << " is not showing";
         PagesKit::Tap(rt, PagesKit::ScreenCentre(b));
     }
-
-    Runtime rt;
 
     // A bonus level played to its end: `survive` questions answered right, then one wrong.
     void LoseBonusLevel(int survive) {

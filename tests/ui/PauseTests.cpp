@@ -1,8 +1,6 @@
 // The pause box over a running race: Esc or a lost focus stops the clock and the sound; the
 // box resumes the race or goes home; nothing else opens it.
 #include "platform/audio/AudioSystem.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "tests/race/RaceFixture.h"
 #include "ui/UIHandler.h"
 #include "ui/UIPause.h"
@@ -13,19 +11,6 @@ class PauseTest : public RaceFixture {
 protected:
     UIPause* Pause() const { return UIHandler::I->GetMenu<UIPause>(); }
     float RunnerZ() const { return P()->transform()->position().z; }
-    void TapButton(const char* name) {
-        Engine::Button* button = nullptr;
-        for (Engine::Button* b : Pause()->gameObject()->GetComponentsInChildren<Engine::Button>())
-            if (b->gameObject()->name() == name) button = b;
-        ASSERT_NE(button, nullptr) << name;
-        const auto* rect = dynamic_cast<const Engine::RectTransform*>(button->transform());
-        const auto w = rect->GetWorldCorners();
-        const glm::vec2 at((w[0] + w[2]) * 0.5f);
-        Engine::InputScript::PointerDown(at);
-        Frames(1);
-        Engine::InputScript::PointerUp(at);
-        Frames(1);
-    }
     void RaceASecond() {
         Boot(3);
         StartRace();
@@ -64,7 +49,7 @@ TEST_F(PauseTest, ALostFocusPausesAndTheResumeButtonGoesOn) {
     Engine::Application::SetFocused(true);
     Frames(10);
     ASSERT_TRUE(UIPause::IsPaused()) << "getting focus back does not resume by itself";
-    TapButton(UIPause::RESUME_BUTTON);
+    ASSERT_TRUE(TapButton(UIPause::RESUME_BUTTON));
     Frames(2);
     EXPECT_FALSE(UIPause::IsPaused());
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
@@ -79,7 +64,7 @@ TEST_F(PauseTest, HomeLeavesTheRaceAndTheSameRoundWaits) {
     Frames(2);
     ASSERT_TRUE(UIPause::IsPaused());
     Engine::Ref<LevelManager> old = Lm();
-    TapButton(UIPause::HOME_BUTTON);
+    ASSERT_TRUE(TapButton(UIPause::HOME_BUTTON));
     ASSERT_TRUE(RunUntil([&] { return Lm() && Lm() != old.Get() && Lm()->GetLevel(); }, 5.0f));
     Frames(5);
     EXPECT_FALSE(UIPause::IsPaused());
