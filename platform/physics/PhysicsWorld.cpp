@@ -138,7 +138,7 @@ void PhysicsWorld::Compact() {
 Rigidbody* PhysicsWorld::FindBody(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->parentObject())
         for (const auto& comp : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->m_worldId != 0) return rb;
+            if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->m_worldId != 0) return rb;
     return nullptr;
 }
 
@@ -739,7 +739,7 @@ void PhysicsWorld::Deliver(const PairRecord& p, bool sideA, bool enter) {
         if (!r || r->IsMarkedForDestroy()) continue;
         listeners.clear();
         for (const auto& comp : r->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) listeners.emplace_back(b);
+            if (auto* b = ComponentCast<Behaviour>(comp.get())) listeners.emplace_back(b);
         for (const Ref<Behaviour>& ref : listeners) {
             Behaviour* b = ref.Get();
             if (!b || b->IsMarkedForDestroy() || !b->isActiveAndEnabled()) continue;

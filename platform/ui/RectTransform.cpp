@@ -10,7 +10,7 @@ namespace {
 void Snapshot(const RectTransform* rt, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
     const int n = rt->childCount();
     for (int i = 0; i < n; ++i) {
-        auto* child = dynamic_cast<RectTransform*>(rt->GetChild(i));
+        auto* child = ComponentCast<RectTransform>(rt->GetChild(i));
         if (!child) continue;
         out.emplace_back(child, child->anchoredPosition());
         // A stretched child changes size with us, so its own children move too.
@@ -20,7 +20,7 @@ void Snapshot(const RectTransform* rt, std::vector<std::pair<RectTransform*, glm
 } // namespace
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = ComponentCast<const RectTransform>(parent())) return p->rect();
     return {};
 }
 
