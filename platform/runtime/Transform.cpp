@@ -34,11 +34,13 @@ void Transform::InvalidateSubtree() {
             child->transform()->MarkDirty();
 }
 
+// Every read sets its bit, a root's too: a child's value is only ever computed from a parent
+// that has a bit set, so a change that finds a transform without any has nothing to clear below.
 glm::vec3 Transform::position() const {
-    Transform* p = parent();
-    if (!p) return m_localPosition;
     if (!(m_valid & kPosition)) {
-        m_worldPosition = glm::vec3(p->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f));
+        Transform* p = parent();
+        m_worldPosition =
+            p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
         m_valid |= kPosition;
     }
     return m_worldPosition;
@@ -50,10 +52,9 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    Transform* p = parent();
-    if (!p) return m_localRotation;
     if (!(m_valid & kRotation)) {
-        m_worldRotation = p->rotation() * m_localRotation;
+        Transform* p = parent();
+        m_worldRotation = p ? p->rotation() * m_localRotation : m_localRotation;
         m_valid |= kRotation;
     }
     return m_worldRotation;
@@ -65,10 +66,9 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    if (!p) return m_localScale;
     if (!(m_valid & kScale)) {
-        m_lossyScale = p->lossyScale() * m_localScale;
+        Transform* p = parent();
+        m_lossyScale = p ? p->lossyScale() * m_localScale : m_localScale;
         m_valid |= kScale;
     }
     return m_lossyScale;
