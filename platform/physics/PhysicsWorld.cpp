@@ -539,7 +539,7 @@ void PhysicsWorld::ResolveAgainstCandidates(int bodyIndex, glm::vec3& remaining)
                                                                  kSkin))
                 continue;
             const Contact c = Collide(sa.shape, so.shape);
-            if (c.depth > -kSkin) m_hits.push_back({own, other, c.depth});
+            if (c.depth > -kSkin) m_hits.push_back({own, other, c.depth, c});
         }
     }
     if (m_hits.empty()) return;
@@ -547,14 +547,17 @@ void PhysicsWorld::ResolveAgainstCandidates(int bodyIndex, glm::vec3& remaining)
     // seam's edge then no longer reaches it.
     std::stable_sort(m_hits.begin(), m_hits.end(),
                      [](const Hit& x, const Hit& y) { return x.depth > y.depth; });
+    // Until the body first moves, the contacts found above still hold as they are.
+    bool moved = false;
     for (const Hit& h : m_hits) {
         const ShapeState& sa = m_shapes[static_cast<size_t>(h.own)];
         const ShapeState& so = m_shapes[static_cast<size_t>(h.other)];
-        const Contact c = Collide(sa.shape, so.shape);
+        const Contact c = moved ? Collide(sa.shape, so.shape) : h.contact;
         if (c.depth <= -kSkin) continue;
         PairRecord& rec = Record(sa, so, false, c);
         if (c.depth <= 0.0f) continue;
         MoveBody(b, c.normal * c.depth * b.posMask);
+        moved = true;
         const glm::vec3 dv = ContactVelocityChange(b.velocity - VelocityOf(so), c.normal, sa.material,
                                                    so.material, bounceThreshold) *
                              b.posMask;

@@ -147,6 +147,7 @@ private:
     struct Hit {
         int own, other;
         float depth;
+        PhysicsShapes::Contact contact; // as found, before anything moved
     };
 
     static bool CacheFits(const ShapeCache& cache, const Collider* c);

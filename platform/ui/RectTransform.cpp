@@ -48,9 +48,14 @@ void RectTransform::SetAnchoredPosition3D(const glm::vec3& v) {
 }
 
 Rect RectTransform::rect() const {
+    const uint64_t hierarchy = GameObject::HierarchyVersion();
+    if (m_rectLayoutVersion == s_layoutVersion && m_rectHierarchyVersion == hierarchy) return m_rect;
     const Rect p = ParentRect();
     const glm::vec2 size = p.size() * (m_anchorMax - m_anchorMin) + m_sizeDelta;
-    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    m_rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    m_rectLayoutVersion = s_layoutVersion;
+    m_rectHierarchyVersion = hierarchy;
+    return m_rect;
 }
 
 template <class Fn> void RectTransform::ChangeLayout(Fn&& change) {
@@ -58,6 +63,7 @@ template <class Fn> void RectTransform::ChangeLayout(Fn&& change) {
     Snapshot(this, kept);
     const glm::vec2 own = anchoredPosition();
     change();
+    ++s_layoutVersion; // every rectangle kept so far may have changed
     SetAnchoredPosition(own);
     for (auto& [child, pos] : kept)
         child->SetAnchoredPosition(pos);
