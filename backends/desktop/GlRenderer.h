@@ -29,6 +29,7 @@ public:
     void Release();
     bool ready() const;
     void Render() override;
+    bool DrawsFrames() const override { return true; }
 
     // Seconds of the last frame spent building it on the CPU and issuing the GL calls.
     double lastBuildSeconds() const;

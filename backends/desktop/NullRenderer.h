@@ -14,6 +14,7 @@ public:
     explicit NullRenderer(bool buildFrames = false) : m_buildFrames(buildFrames) {}
 
     void Render() override;
+    bool DrawsFrames() const override { return m_buildFrames; }
 
     bool buildFrames() const { return m_buildFrames; }
     void SetBuildFrames(bool build) { m_buildFrames = build; }

@@ -138,7 +138,7 @@ void PhysicsWorld::Compact() {
 Rigidbody* PhysicsWorld::FindBody(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->parentObject())
         for (const auto& comp : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->m_worldId != 0) return rb;
+            if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->m_worldId != 0) return rb;
     return nullptr;
 }
 
@@ -286,43 +286,89 @@ void PhysicsWorld::Prepare(float dt) {
         m_slotToState[s] = static_cast<int>(m_bodyStates.size() - 1);
     }
 
-    m_shapes.clear();
-    m_broad.clear();
-    m_staticShapes.clear();
-    m_movingShapes.clear();
+    // The scenery's shapes come first in m_shapes and stay there from step to step: they are
+    // built again, and sorted again, only when one of them moved or changed, or came or went.
+    // Colliders of bodies that sit this step out count as scenery, built every step.
+    m_staticSlotsNow.clear();
     m_staticIdsNow.clear();
-    bool staticMoved = false;
-    for (ColliderSlot& slot : m_colliders) {
+    m_movingSlots.clear();
+    bool staticsKept = true;
+    for (size_t k = 0; k < m_colliders.size(); ++k) {
+        ColliderSlot& slot = m_colliders[k];
         Collider* c = slot.ref.Get();
         if (!c || c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
         GameObject* go = c->gameObject();
         if (!go || go->IsMarkedForDestroy()) continue;
-        ShapeState& s = m_shapes.emplace_back();
-        bool reused = false;
-        const bool built =
-            slot.bodySlot < 0 ? BuildCachedShape(slot.cache, c, s.shape, reused) : c->BuildShape(s.shape);
-        if (!built) {
+        const int body = slot.bodySlot >= 0 ? m_slotToState[static_cast<size_t>(slot.bodySlot)] : -1;
+        if (body >= 0) {
+            m_movingSlots.push_back(k);
+            continue;
+        }
+        staticsKept = staticsKept && slot.bodySlot < 0 && CacheFits(slot.cache, c);
+        m_staticSlotsNow.push_back(k);
+        m_staticIdsNow.push_back(slot.id);
+    }
+    if (staticsKept && m_staticIdsNow == m_staticIds) {
+        m_shapes.resize(m_staticShapes.size());
+        m_broad.resize(m_staticShapes.size());
+        // Layers, trigger flags and materials are read afresh; they change without notice.
+        for (size_t i = 0; i < m_staticSlotsNow.size(); ++i) {
+            ShapeState& st = m_shapes[i];
+            const Collider* c = st.collider;
+            const int layer = c->gameObject()->layer();
+            st.layer = ValidLayer(layer) ? layer : 0;
+            st.trigger = c->m_isTrigger;
+            st.material = c->m_material;
+            m_broad[i].trigger = st.trigger;
+        }
+    } else {
+        m_shapes.clear();
+        m_broad.clear();
+        m_staticShapes.clear();
+        m_staticIdsNow.clear();
+        for (size_t k : m_staticSlotsNow) {
+            ColliderSlot& slot = m_colliders[k];
+            Collider* c = slot.ref.Get();
+            ShapeState& st = m_shapes.emplace_back();
+            bool reused = false;
+            const bool built = slot.bodySlot < 0 ? BuildCachedShape(slot.cache, c, st.shape, reused)
+                                                 : c->BuildShape(st.shape);
+            if (!built) {
+                m_shapes.pop_back();
+                continue;
+            }
+            FillShape(st, slot, c, -1);
+            m_broad.push_back({reused ? slot.cache.bounds : st.shape.Bounds(), -1, st.trigger});
+            m_staticShapes.push_back(static_cast<int>(m_shapes.size()) - 1);
+            m_staticIdsNow.push_back(slot.id);
+        }
+        SortStatics();
+    }
+
+    m_movingShapes.clear();
+    for (size_t k : m_movingSlots) {
+        ColliderSlot& slot = m_colliders[k];
+        Collider* c = slot.ref.Get();
+        ShapeState& st = m_shapes.emplace_back();
+        if (!c->BuildShape(st.shape)) {
             m_shapes.pop_back();
             continue;
         }
-        s.collider = c;
-        s.id = slot.id;
-        s.body = slot.bodySlot >= 0 ? m_slotToState[static_cast<size_t>(slot.bodySlot)] : -1;
-        s.layer = ValidLayer(go->layer()) ? go->layer() : 0;
-        s.trigger = c->m_isTrigger;
-        s.material = c->m_material;
-        m_broad.push_back({reused ? slot.cache.bounds : s.shape.Bounds(), s.body, s.trigger});
-        const int index = static_cast<int>(m_shapes.size()) - 1;
-        if (s.body >= 0) {
-            m_movingShapes.push_back(index);
-        } else {
-            m_staticShapes.push_back(index);
-            m_staticIdsNow.push_back(s.id);
-            staticMoved = staticMoved || !reused;
-        }
+        FillShape(st, slot, c, m_slotToState[static_cast<size_t>(slot.bodySlot)]);
+        m_broad.push_back({st.shape.Bounds(), st.body, st.trigger});
+        m_movingShapes.push_back(static_cast<int>(m_shapes.size()) - 1);
     }
-    if (staticMoved || m_staticIdsNow != m_staticIds) SortStatics();
     BuildBodyShapes();
+}
+
+void PhysicsWorld::FillShape(ShapeState& s, const ColliderSlot& slot, Collider* c, int body) {
+    const int layer = c->gameObject()->layer();
+    s.collider = c;
+    s.id = slot.id;
+    s.body = body;
+    s.layer = ValidLayer(layer) ? layer : 0;
+    s.trigger = c->m_isTrigger;
+    s.material = c->m_material;
 }
 
 void PhysicsWorld::SortStatics() {
@@ -357,33 +403,22 @@ void PhysicsWorld::SortStatics() {
     }
 }
 
+bool PhysicsWorld::CacheFits(const ShapeCache& cache, const Collider* c) {
+    // Nothing about the collider's world pose or size changed since the shape was built.
+    return cache.valid && cache.version == c->m_shapeVersion && cache.transform == c->transform() &&
+           cache.worldVersion == cache.transform->worldVersion();
+}
+
 bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldShape& out, bool& reused) {
-    // Static scenery rarely moves: compare the local poses up the hierarchy instead of
-    // rebuilding world matrices every step. Equal poses all the way up mean an equal shape.
-    if (cache.valid && cache.version == c->m_shapeVersion) {
-        const Transform* t = c->transform();
-        int level = 0;
-        for (; level < cache.depth && t; ++level, t = t->parent()) {
-            const ShapeCache::Level& l = cache.levels[static_cast<size_t>(level)];
-            if (t != l.t || t->localPosition() != l.position || t->localRotation() != l.rotation ||
-                t->localScale() != l.scale)
-                break;
-        }
-        if (level == cache.depth && !t) {
-            out = cache.shape;
-            reused = true;
-            return true;
-        }
+    if (CacheFits(cache, c)) {
+        out = cache.shape;
+        reused = true;
+        return true;
     }
     cache.valid = false;
     if (!c->BuildShape(out)) return false;
-    int depth = 0;
-    const Transform* t = c->transform();
-    for (; t && depth < static_cast<int>(cache.levels.size()); ++depth, t = t->parent())
-        cache.levels[static_cast<size_t>(depth)] = {t, t->localPosition(), t->localRotation(),
-                                                    t->localScale()};
-    if (t) return true; // too deep to be worth checking: rebuilt every step
-    cache.depth = depth;
+    cache.transform = c->transform();
+    cache.worldVersion = cache.transform->worldVersion();
     cache.version = c->m_shapeVersion;
     cache.shape = out;
     cache.bounds = out.Bounds();
@@ -504,7 +539,7 @@ void PhysicsWorld::ResolveAgainstCandidates(int bodyIndex, glm::vec3& remaining)
                                                                  kSkin))
                 continue;
             const Contact c = Collide(sa.shape, so.shape);
-            if (c.depth > -kSkin) m_hits.push_back({own, other, c.depth});
+            if (c.depth > -kSkin) m_hits.push_back({own, other, c.depth, c});
         }
     }
     if (m_hits.empty()) return;
@@ -512,14 +547,17 @@ void PhysicsWorld::ResolveAgainstCandidates(int bodyIndex, glm::vec3& remaining)
     // seam's edge then no longer reaches it.
     std::stable_sort(m_hits.begin(), m_hits.end(),
                      [](const Hit& x, const Hit& y) { return x.depth > y.depth; });
+    // Until the body first moves, the contacts found above still hold as they are.
+    bool moved = false;
     for (const Hit& h : m_hits) {
         const ShapeState& sa = m_shapes[static_cast<size_t>(h.own)];
         const ShapeState& so = m_shapes[static_cast<size_t>(h.other)];
-        const Contact c = Collide(sa.shape, so.shape);
+        const Contact c = moved ? Collide(sa.shape, so.shape) : h.contact;
         if (c.depth <= -kSkin) continue;
         PairRecord& rec = Record(sa, so, false, c);
         if (c.depth <= 0.0f) continue;
         MoveBody(b, c.normal * c.depth * b.posMask);
+        moved = true;
         const glm::vec3 dv = ContactVelocityChange(b.velocity - VelocityOf(so), c.normal, sa.material,
                                                    so.material, bounceThreshold) *
                              b.posMask;
@@ -739,7 +777,7 @@ void PhysicsWorld::Deliver(const PairRecord& p, bool sideA, bool enter) {
         if (!r || r->IsMarkedForDestroy()) continue;
         listeners.clear();
         for (const auto& comp : r->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) listeners.emplace_back(b);
+            if (auto* b = ComponentCast<Behaviour>(comp.get())) listeners.emplace_back(b);
         for (const Ref<Behaviour>& ref : listeners) {
             Behaviour* b = ref.Get();
             if (!b || b->IsMarkedForDestroy() || !b->isActiveAndEnabled()) continue;

@@ -71,18 +71,13 @@ public:
     static Rigidbody* FindBody(const GameObject* go);
 
 private:
-    // A static collider's shape, kept while its transforms and sizes stay as they were.
+    // A static collider's shape, kept while its transform's world pose and its sizes stay as
+    // they were.
     struct ShapeCache {
-        struct Level {
-            const Transform* t = nullptr;
-            glm::vec3 position{0.0f};
-            glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-            glm::vec3 scale{1.0f};
-        };
         bool valid = false;
-        uint32_t version = 0;
-        int depth = 0;
-        std::array<Level, 8> levels; // deep enough for a gate wall inside a level inside a race
+        uint32_t version = 0; // the collider's shape version
+        const Transform* transform = nullptr;
+        uint64_t worldVersion = 0;
         PhysicsShapes::WorldShape shape;
         PhysicsShapes::Aabb bounds; // of `shape`, kept with it
     };
@@ -152,10 +147,13 @@ private:
     struct Hit {
         int own, other;
         float depth;
+        PhysicsShapes::Contact contact; // as found, before anything moved
     };
 
+    static bool CacheFits(const ShapeCache& cache, const Collider* c);
     static bool BuildCachedShape(ShapeCache& cache, const Collider* c, PhysicsShapes::WorldShape& out,
                                  bool& reused);
+    static void FillShape(ShapeState& s, const ColliderSlot& slot, Collider* c, int body);
     void SortStatics();
     void Compact();
     void ResolveAttachments();
@@ -189,9 +187,11 @@ private:
     uint64_t m_stepCount = 0;
     bool m_dispatching = false;
 
+    // The scenery's shapes first (kept between steps), then the bodies' (built every step).
     std::vector<ShapeState> m_shapes;
-    std::vector<Broad> m_broad;                      // parallel to m_shapes
-    std::vector<int> m_staticShapes, m_movingShapes; // shape indices this step
+    std::vector<Broad> m_broad;                          // parallel to m_shapes
+    std::vector<int> m_staticShapes, m_movingShapes;     // shape indices this step
+    std::vector<size_t> m_staticSlotsNow, m_movingSlots; // collider slots taking part this step
     // Static shapes sorted along one axis, rebuilt only when the scenery changes: entries
     // are positions in m_staticShapes.
     std::vector<uint32_t> m_staticIds, m_staticIdsNow;

@@ -1,8 +1,10 @@
 #pragma once
 // A component lives on exactly one GameObject, which owns it.
 #include "platform/runtime/Object.h"
+#include "platform/runtime/TypeIndex.h"
 
 #include <string>
+#include <type_traits>
 
 namespace Engine {
 
@@ -21,6 +23,8 @@ public:
     template <class T> T* GetComponentInParent() const;
 
     bool IsMarkedForDestroy() const { return m_markedForDestroy; }
+    // The index of this component's own class (0 until it is attached to an object).
+    uint32_t typeIndex() const { return m_typeIndex; }
 
 protected:
     Component() = default;
@@ -29,7 +33,38 @@ private:
     friend class GameObject;
     friend class Runtime;
     GameObject* m_gameObject = nullptr;
+    uint32_t m_typeIndex = 0;
     bool m_markedForDestroy = false;
 };
+
+namespace Detail {
+template <class T> T* LearnCast(Component* c) {
+    T* t = dynamic_cast<T*>(c);
+    if (const uint32_t type = c->typeIndex(); type != 0) {
+        auto& table = CastTable<std::remove_const_t<T>>::offsets;
+        if (table.size() <= type) table.resize(type + 1, kCastUnknown);
+        table[type] =
+            t ? static_cast<int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c))
+              : kCastNone;
+    }
+    return t;
+}
+} // namespace Detail
+
+// The component as a T (its class, a base of it or an interface it implements), or null:
+// what dynamic_cast<T*> answers, from a table after the first time.
+template <class T> T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    const auto& table = Detail::CastTable<std::remove_const_t<T>>::offsets;
+    if (const uint32_t type = c->typeIndex(); type < table.size()) {
+        const int32_t offset = table[type];
+        if (offset == Detail::kCastNone) return nullptr;
+        if (offset != Detail::kCastUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+    return Detail::LearnCast<T>(c);
+}
+template <class T> const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 } // namespace Engine

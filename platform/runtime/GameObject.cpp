@@ -45,6 +45,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     GameObject* raw = go.get();
     auto t = std::make_unique<Transform>();
     t->m_gameObject = raw;
+    t->m_typeIndex = TypeIndex::Of<Transform>();
     raw->m_transform = t.get();
     raw->m_components.push_back(std::move(t));
     if (parent && parent->gameObject()) {
@@ -67,16 +68,20 @@ Scene* GameObject::scene() const {
     return go->m_scene;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t typeIndex) {
     Component* raw = component.get();
     raw->m_gameObject = this;
-    if (auto* newTransform = dynamic_cast<Transform*>(raw)) {
+    raw->m_typeIndex = typeIndex;
+    HierarchyChanged();
+    if (auto* newTransform = ComponentCast<Transform>(raw)) {
         // A specialised transform (a UI rect) takes the place of the plain one.
         newTransform->SetLocalPosition(m_transform->localPosition());
         newTransform->SetLocalRotation(m_transform->localRotation());
         newTransform->SetLocalScale(m_transform->localScale());
         m_components.front() = std::move(component);
         m_transform = newTransform;
+        // What the children kept came from the transform just replaced.
+        newTransform->InvalidateSubtree();
         return;
     }
     m_components.push_back(std::move(component));
@@ -93,6 +98,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && m_activeSelf;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
+    HierarchyChanged();
     Runtime* rt = Runtime::Current();
     if (rt && !m_markedForDestroy) {
         if (now)

@@ -1,6 +1,7 @@
 #pragma once
 // GameObject: a named node of a scene with a Transform, components and children.
 // It owns its components and its children; a scene owns its root objects.
+#include "platform/runtime/Behaviour.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Transform.h"
 
@@ -26,18 +27,19 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        AttachComponent(std::move(component));
+        if constexpr (std::is_base_of_v<Behaviour, T>) raw->Behaviour::m_phaseMask = PhasesOf<T>();
+        AttachComponent(std::move(component), TypeIndex::Of<T>());
         return raw;
     }
     template <class T> T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first over this object and its descendants; inactive ones only when asked.
@@ -74,6 +76,11 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
     bool IsMarkedForDestroy() const { return m_markedForDestroy; }
 
+    // Moves on whenever any object's parent, activity or components change, or a behaviour is
+    // enabled, disabled or marked for destruction, so an answer found by walking up the
+    // hierarchy (the canvas above, the body above) can be kept until it moves.
+    static uint64_t HierarchyVersion() { return s_hierarchyVersion; }
+
     // Searches over all loaded scenes.
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
@@ -86,15 +93,17 @@ private:
     friend class Object;
 
     explicit GameObject(std::string name);
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, uint32_t typeIndex);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (const auto& child : m_children)
             child->CollectInChildren<T>(out, includeInactive);
     }
     void UpdateActiveInHierarchy(bool parentActive);
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    static inline uint64_t s_hierarchyVersion = 1;
 
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;

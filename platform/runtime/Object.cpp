@@ -4,48 +4,24 @@
 #include "platform/runtime/Runtime.h"
 
 namespace Engine {
-namespace {
-struct Slot {
-    uint32_t generation = 1;
-    bool alive = false;
-};
-// One registry for the process: handles stay checkable whichever runtime made them.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1); // slot 0 is never used
-    return slots;
-}
-std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
-}
-} // namespace
 
 Object::Object() {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
-    if (!free.empty()) {
-        m_slot = free.back();
-        free.pop_back();
+    if (s_generations.empty()) s_generations.push_back(UINT32_MAX); // slot 0: matches no handle
+    if (!s_freeSlots.empty()) {
+        m_slot = s_freeSlots.back();
+        s_freeSlots.pop_back();
     } else {
-        m_slot = static_cast<uint32_t>(slots.size());
-        slots.push_back({});
+        m_slot = static_cast<uint32_t>(s_generations.size());
+        s_generations.push_back(1);
     }
-    slots[m_slot].alive = true;
-    m_generation = slots[m_slot].generation;
+    m_generation = s_generations[m_slot];
 }
 
 Object::Object(std::string name) : Object() { m_name = std::move(name); }
 
 Object::~Object() {
-    auto& slot = Slots()[m_slot];
-    slot.alive = false;
-    ++slot.generation;
-    FreeSlots().push_back(m_slot);
-}
-
-bool Object::IsAlive(uint32_t slot, uint32_t generation) {
-    const auto& slots = Slots();
-    return slot < slots.size() && slots[slot].alive && slots[slot].generation == generation;
+    ++s_generations[m_slot];
+    s_freeSlots.push_back(m_slot);
 }
 
 void Object::Destroy(Object* obj, float delay) {

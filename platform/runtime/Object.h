@@ -30,13 +30,21 @@ public:
     uint32_t RegistrySlot() const { return m_slot; }
     uint32_t RegistryGeneration() const { return m_generation; }
     // Whether an object with this slot and generation is still alive.
-    static bool IsAlive(uint32_t slot, uint32_t generation);
+    static bool IsAlive(uint32_t slot, uint32_t generation) {
+        return slot < s_generations.size() && s_generations[slot] == generation;
+    }
 
 protected:
     Object();
     explicit Object(std::string name);
 
 private:
+    // One registry for the process, so handles stay checkable whichever runtime made them: per
+    // slot the generation of the object living there, moved on when it dies so that handles
+    // to it stop matching. Slot 0 is never used.
+    static inline std::vector<uint32_t> s_generations;
+    static inline std::vector<uint32_t> s_freeSlots;
+
     std::string m_name;
     uint32_t m_slot = 0;
     uint32_t m_generation = 0;

@@ -33,6 +33,7 @@ Runtime::Runtime() : m_id(s_nextId++) {
 
 Runtime::~Runtime() {
     Shutdown();
+    m_foundSubsystems.clear();
     m_subsystems.clear();
     // The runtime's own values go last, with the runtime no longer current: whatever their
     // destructors reach (the log, the settings) is the process-wide state, not this one's.
@@ -62,7 +63,7 @@ void Runtime::Shutdown() {
     SetCurrent(previous);
 }
 
-size_t Runtime::BehaviourCount() const { return m_behaviours.size() - m_behaviourHoles; }
+size_t Runtime::BehaviourCount() const { return m_scheduled; }
 
 size_t Runtime::RoutineCount() const {
     size_t n = 0;
@@ -89,6 +90,9 @@ void Runtime::Tick(float realDelta) {
     t.realtime += realDelta;
     t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
+    m_drawsFrames = false;
+    for (const auto& s : m_subsystems)
+        m_drawsFrames = m_drawsFrames || s->DrawsFrames();
 
     RunPendingStarts();
     RunFixedSteps();
@@ -98,19 +102,11 @@ void Runtime::Tick(float realDelta) {
         m_subsystems[i]->BeginFrame();
 
     RunPendingStarts();
-    const size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->Update();
-    }
+    RunPhase(kUpdatePhase);
     ResumeRoutines(WaitKind::NextFrame);
     for (size_t i = 0; i < m_subsystems.size(); ++i)
         m_subsystems[i]->AfterUpdate();
-    const size_t n2 = m_behaviours.size();
-    for (size_t i = 0; i < n2; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->LateUpdate();
-    }
+    RunPhase(kLatePhase);
 
     for (size_t i = 0; i < m_subsystems.size(); ++i)
         m_subsystems[i]->Render();
@@ -135,11 +131,7 @@ void Runtime::RunFixedSteps() {
         t.fixedAccumulator -= step;
         t.fixedTime += step;
         t.inFixedStep = true;
-        const size_t n = m_behaviours.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = m_behaviours[i];
-            if (b && b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy) b->FixedUpdate();
-        }
+        RunPhase(kFixedPhase);
         for (size_t i = 0; i < m_subsystems.size(); ++i)
             m_subsystems[i]->FixedStep(static_cast<float>(step));
         ResumeRoutines(WaitKind::FixedUpdate);
@@ -147,6 +139,21 @@ void Runtime::RunFixedSteps() {
         ++steps;
     }
     if (steps == maxSteps && t.fixedAccumulator > step) t.fixedAccumulator = 0; // drop a backlog
+}
+
+void Runtime::RunPhase(int phase) {
+    // Those woken during the pass wait for the next one.
+    const std::vector<Behaviour*>& items = m_phases[phase].items;
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = items[i];
+        if (!b || !b->m_started || !b->m_onEnableCalled || b->m_markedForDestroy) continue;
+        switch (phase) {
+        case kFixedPhase: b->FixedUpdate(); break;
+        case kUpdatePhase: b->Update(); break;
+        default: b->LateUpdate(); break;
+        }
+    }
 }
 
 void Runtime::RunPendingStarts() {
@@ -173,8 +180,15 @@ void Runtime::QueueStart(Behaviour* b) {
 
 void Runtime::Wake(Behaviour* b) {
     b->m_awoken = true;
-    b->m_scheduleIndex = static_cast<int>(m_behaviours.size());
-    m_behaviours.push_back(b);
+    if (!b->m_scheduled) {
+        b->m_scheduled = true;
+        ++m_scheduled;
+        for (int p = 0; p < kPhaseCount; ++p) {
+            if (!(b->m_phaseMask & (1u << p))) continue;
+            b->m_phaseIndex[p] = static_cast<int>(m_phases[p].items.size());
+            m_phases[p].items.push_back(b);
+        }
+    }
     b->Awake();
 }
 
@@ -182,6 +196,7 @@ void Runtime::EnableNow(Behaviour* b) {
     if (b->m_markedForDestroy || !b->m_enabled || b->m_onEnableCalled) return;
     if (!b->gameObject()->activeInHierarchy()) return;
     b->m_onEnableCalled = true;
+    GameObject::HierarchyChanged();
     b->OnEnable();
     if (b->m_onEnableCalled) QueueStart(b);
 }
@@ -189,12 +204,13 @@ void Runtime::EnableNow(Behaviour* b) {
 void Runtime::DisableNow(Behaviour* b) {
     if (!b->m_onEnableCalled) return;
     b->m_onEnableCalled = false;
+    GameObject::HierarchyChanged();
     StopRoutines(b);
     b->OnDisable();
 }
 
 void Runtime::OnComponentAttached(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = ComponentCast<Behaviour>(c);
     if (!b) return;
     if (InBuild()) {
         m_pendingWake.push_back(c);
@@ -224,7 +240,7 @@ void Runtime::OnActivated(GameObject* go) {
     // Walk a snapshot: Awake and OnEnable may add components.
     std::vector<Behaviour*> list;
     for (const auto& c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+        if (auto* b = ComponentCast<Behaviour>(c.get())) list.push_back(b);
     for (Behaviour* b : list) {
         if (b->m_markedForDestroy || !go->activeInHierarchy()) continue;
         if (!b->m_awoken) {
@@ -238,7 +254,7 @@ void Runtime::OnActivated(GameObject* go) {
 void Runtime::OnDeactivated(GameObject* go) {
     std::vector<Behaviour*> list;
     for (const auto& c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+        if (auto* b = ComponentCast<Behaviour>(c.get())) list.push_back(b);
     for (Behaviour* b : list)
         DisableNow(b);
 }
@@ -265,32 +281,42 @@ void Runtime::ForgetBehaviour(Behaviour* b) {
 }
 
 void Runtime::Unschedule(Behaviour* b) {
-    if (b->m_scheduleIndex < 0) return;
-    const auto idx = static_cast<size_t>(b->m_scheduleIndex);
-    if (idx < m_behaviours.size() && m_behaviours[idx] == b) {
-        m_behaviours[idx] = nullptr;
-        ++m_behaviourHoles;
+    if (!b->m_scheduled) return;
+    b->m_scheduled = false;
+    --m_scheduled;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const int idx = b->m_phaseIndex[p];
+        if (idx < 0) continue;
+        std::vector<Behaviour*>& items = m_phases[p].items;
+        if (static_cast<size_t>(idx) < items.size() && items[static_cast<size_t>(idx)] == b) {
+            items[static_cast<size_t>(idx)] = nullptr;
+            ++m_phases[p].holes;
+        }
+        b->m_phaseIndex[p] = -1;
     }
-    b->m_scheduleIndex = -1;
 }
 
 void Runtime::CompactBehaviours() {
-    if (m_behaviourHoles == 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < m_behaviours.size(); ++r) {
-        Behaviour* b = m_behaviours[r];
-        if (!b) continue;
-        b->m_scheduleIndex = static_cast<int>(w);
-        m_behaviours[w++] = b;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        PhaseList& list = m_phases[p];
+        if (list.holes == 0) continue;
+        size_t w = 0;
+        for (size_t r = 0; r < list.items.size(); ++r) {
+            Behaviour* b = list.items[r];
+            if (!b) continue;
+            b->m_phaseIndex[p] = static_cast<int>(w);
+            list.items[w++] = b;
+        }
+        list.items.resize(w);
+        list.holes = 0;
     }
-    m_behaviours.resize(w);
-    m_behaviourHoles = 0;
 }
 
 // ---------------------------------------------------------------- destruction
 
 void Runtime::MarkDestroy(Object* obj, float delay) {
     if (!obj) return;
+    GameObject::HierarchyChanged();
     if (delay > 0.0f) {
         m_delayedDestroy.push_back({Ref<Object>(obj), m_time.time + delay});
         return;
@@ -312,7 +338,7 @@ void Runtime::MarkDestroy(Object* obj, float delay) {
         return;
     }
     if (auto* c = dynamic_cast<Component*>(obj)) {
-        if (dynamic_cast<Transform*>(c)) {
+        if (ComponentCast<Transform>(c)) {
             Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead");
             return;
         }
@@ -372,11 +398,12 @@ void Runtime::SweepDestroyed() {
                 DestroyNow(go);
             } else if (auto* c = static_cast<Component*>(o); c->gameObject()) {
                 GameObject* owner = c->gameObject();
-                if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (auto* b = ComponentCast<Behaviour>(c)) {
                     DisableNow(b);
                     if (b->m_awoken) b->OnDestroy();
                 }
                 auto& list = owner->m_components;
+                GameObject::HierarchyChanged();
                 for (auto it = list.begin(); it != list.end(); ++it)
                     if (it->get() == c) {
                         list.erase(it);
@@ -390,7 +417,7 @@ void Runtime::SweepDestroyed() {
 void Runtime::CallDisableDestroy(GameObject* go) {
     std::vector<Behaviour*> list;
     for (const auto& c : go->m_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+        if (auto* b = ComponentCast<Behaviour>(c.get())) list.push_back(b);
     for (Behaviour* b : list)
         DisableNow(b);
     for (Behaviour* b : list)
@@ -424,6 +451,7 @@ void Runtime::DestroyNow(GameObject* go) {
         if (it->get() == go) {
             std::unique_ptr<GameObject> doomed = std::move(*it);
             owner->erase(it);
+            GameObject::HierarchyChanged();
             doomed.reset();
             return;
         }

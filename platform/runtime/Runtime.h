@@ -11,6 +11,7 @@
 #include "platform/runtime/RuntimeLocal.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/Subsystem.h"
+#include "platform/runtime/TypeIndex.h"
 
 #include <cstdint>
 #include <map>
@@ -50,6 +51,10 @@ public:
     // Applies pending scene requests and wakes what they built (used before the first frame).
     void Flush();
 
+    // Whether this frame will be drawn by one of the subsystems (decided as the frame starts).
+    // The headless game draws nothing, so what only changes the picture can be left out.
+    bool drawsFrames() const { return m_drawsFrames; }
+
     TimeState& time() { return m_time; }
     const TimeState& time() const { return m_time; }
     int targetFrameRate = -1;
@@ -65,8 +70,16 @@ public:
         return raw;
     }
     template <class T> T* GetSubsystem() const {
+        // Subsystems stay until the runtime goes, so a found one is kept (by class index).
+        const uint32_t key = TypeIndex::Of<T>();
+        if (key < m_foundSubsystems.size() && m_foundSubsystems[key])
+            return static_cast<T*>(m_foundSubsystems[key]);
         for (const auto& s : m_subsystems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (m_foundSubsystems.size() <= key) m_foundSubsystems.resize(key + 1, nullptr);
+                m_foundSubsystems[key] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -147,10 +160,20 @@ private:
     RuntimeSlots m_locals;
 
     TimeState m_time;
+    bool m_drawsFrames = false;
     std::vector<std::unique_ptr<Subsystem>> m_subsystems;
+    mutable std::vector<void*> m_foundSubsystems; // GetSubsystem's answers by class index
 
-    std::vector<Behaviour*> m_behaviours; // awoken behaviours; null holes until compaction
-    size_t m_behaviourHoles = 0;
+    // Awoken behaviours whose class overrides a phase's method, in waking order; null holes
+    // until the compaction at the end of the frame.
+    struct PhaseList {
+        std::vector<Behaviour*> items;
+        size_t holes = 0;
+    };
+    enum { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
+    void RunPhase(int phase);
+    PhaseList m_phases[kPhaseCount];
+    size_t m_scheduled = 0; // awoken behaviours not yet forgotten
     std::vector<Behaviour*> m_pendingStart;
     std::vector<Component*> m_pendingWake; // attached during a build
     int m_buildDepth = 0;

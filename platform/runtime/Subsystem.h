@@ -13,6 +13,9 @@ public:
     virtual void AfterUpdate() {}
     // After LateUpdate: draw.
     virtual void Render() {}
+    // Whether Render draws the frame (or builds it for someone to look at). When no subsystem
+    // does, presentation-only work (labels turned to the camera, bars that only draw) is skipped.
+    virtual bool DrawsFrames() const { return false; }
     // After destroyed objects were swept.
     virtual void EndFrame() {}
 };

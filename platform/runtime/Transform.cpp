@@ -24,39 +24,74 @@ float Wrap360(float a) {
 
 } // namespace
 
+uint64_t Transform::s_worldVersionClock = 0;
+
+void Transform::InvalidateSubtree() {
+    m_valid = 0;
+    m_worldVersion = NextWorldVersion();
+    if (GameObject* go = gameObject())
+        for (const auto& child : go->children())
+            child->transform()->MarkDirty();
+}
+
+// Every read sets its bit, a root's too: a child's value is only ever computed from a parent
+// that has a bit set, so a change that finds a transform without any has nothing to clear below.
 glm::vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
+    if (!(m_valid & kPosition)) {
+        Transform* p = parent();
+        m_worldPosition =
+            p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
+        m_valid |= kPosition;
+    }
+    return m_worldPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
     Transform* par = parent();
-    m_localPosition = par ? glm::vec3(par->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    Assign(m_localPosition, par ? glm::vec3(par->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
 glm::quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * m_localRotation : m_localRotation;
+    if (!(m_valid & kRotation)) {
+        Transform* p = parent();
+        m_worldRotation = p ? p->rotation() * m_localRotation : m_localRotation;
+        m_valid |= kRotation;
+    }
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     Transform* p = parent();
-    m_localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * q) : q;
+    Assign(m_localRotation, p ? glm::normalize(glm::inverse(p->rotation()) * q) : q);
 }
 
 glm::vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * m_localScale : m_localScale;
+    if (!(m_valid & kScale)) {
+        Transform* p = parent();
+        m_lossyScale = p ? p->lossyScale() * m_localScale : m_localScale;
+        m_valid |= kScale;
+    }
+    return m_lossyScale;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.0f), m_localScale);
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    if (!(m_valid & kMatrix)) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) *
+                                glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4(1.0f), m_localScale);
+        Transform* p = parent();
+        m_worldMatrix = p ? p->localToWorldMatrix() * local : local;
+        m_valid |= kMatrix;
+    }
+    return m_worldMatrix;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    if (!(m_valid & kInverse)) {
+        m_worldInverse = glm::inverse(localToWorldMatrix());
+        m_valid |= kInverse;
+    }
+    return m_worldInverse;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -75,7 +110,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(r * rotation());
     else
-        m_localRotation = glm::normalize(m_localRotation * r);
+        Assign(m_localRotation, glm::normalize(m_localRotation * r));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -219,14 +254,16 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go->m_scene = oldScene;
         oldScene->m_roots.push_back(std::move(owned));
     }
+    InvalidateSubtree(); // a new parent: everything below has new world values
+    GameObject::HierarchyChanged();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
-        m_localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                                 ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        Assign(m_localScale, glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     go->UpdateActiveInHierarchy(newParent ? newParent->gameObject()->activeInHierarchy() : true);
     return true;

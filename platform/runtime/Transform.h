@@ -2,8 +2,16 @@
 // Position, rotation and scale, local and world, and the place in the hierarchy.
 // The hierarchy itself is owned by the GameObjects; Transform is its view.
 // Axes: +x right, +y up, +z forward; Euler angles in degrees, applied Z, then X, then Y.
+//
+// World values (position, rotation, scale, both matrices) are kept once computed and
+// computed again only after a change to this transform or one above it: a change marks the
+// subtree below, stopping at transforms already marked, and a read clears the mark. They are
+// computed exactly as from scratch (parent's value times the local one), so a kept value and
+// a fresh one are the same bits.
 #include "platform/runtime/Component.h"
 
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -19,13 +27,13 @@ public:
 
     // Local space.
     const glm::vec3& localPosition() const { return m_localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { m_localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) { Assign(m_localPosition, p); }
     const glm::quat& localRotation() const { return m_localRotation; }
-    void SetLocalRotation(const glm::quat& q) { m_localRotation = q; }
+    void SetLocalRotation(const glm::quat& q) { Assign(m_localRotation, q); }
     const glm::vec3& localScale() const { return m_localScale; }
-    void SetLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void SetLocalScale(const glm::vec3& s) { Assign(m_localScale, s); }
     glm::vec3 localEulerAngles() const { return ToEuler(m_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = FromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { Assign(m_localRotation, FromEuler(degrees)); }
 
     // World space.
     glm::vec3 position() const;
@@ -71,13 +79,44 @@ public:
     static glm::vec3 ToEuler(const glm::quat& q);
     static glm::quat FromEuler(const glm::vec3& degrees);
 
+    // Moves on (to a number no transform had before) whenever the world pose of this
+    // transform may have changed, so a cache of something built from it knows it is stale.
+    uint64_t worldVersion() const { return m_worldVersion; }
+
 private:
+    friend class GameObject;
+    enum : uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
+
+    // Stores a local value; an equal one (bit for bit) changes nothing and marks nothing.
+    template <class V> void Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        MarkDirty();
+    }
+    void MarkDirty() {
+        if (m_valid != 0) InvalidateSubtree();
+    }
+    // Marks this transform and, down to those already marked, everything below it.
+    void InvalidateSubtree();
+
     // The list that owns `go`: its parent's children, or its scene's roots.
     static std::vector<std::unique_ptr<GameObject>>* Owner(GameObject* go);
 
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+
+    // World values, each valid while its bit is set in m_valid.
+    mutable uint8_t m_valid = 0;
+    uint64_t m_worldVersion = NextWorldVersion();
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_worldPosition{0.0f};
+    mutable glm::vec3 m_lossyScale{1.0f};
+    mutable glm::mat4 m_worldMatrix{1.0f};
+    mutable glm::mat4 m_worldInverse{1.0f};
+
+    static uint64_t NextWorldVersion() { return ++s_worldVersionClock; }
+    static uint64_t s_worldVersionClock;
 };
 
 } // namespace Engine

@@ -29,20 +29,31 @@ void Canvas::SetScaleFactor(float f) {
     if (f > 0.0f) m_scaleFactor = f;
 }
 
-bool Canvas::isRootCanvas() const {
+void Canvas::Refresh() const {
+    const uint64_t version = GameObject::HierarchyVersion();
+    if (m_foundVersion == version) return;
+    m_foundVersion = version;
+    m_root = const_cast<Canvas*>(this);
+    m_isRoot = true;
     for (const GameObject* go = gameObject()->parentObject(); go; go = go->parentObject())
-        if (const Canvas* c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return false;
-    return true;
+        if (Canvas* c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+            m_root = c;
+            m_isRoot = false;
+        }
+    m_scaler = GetComponent<CanvasScaler>();
+}
+
+bool Canvas::isRootCanvas() const {
+    Refresh();
+    return m_isRoot;
 }
 
 Canvas* Canvas::rootCanvas() const {
-    Canvas* root = const_cast<Canvas*>(this);
-    for (const GameObject* go = gameObject()->parentObject(); go; go = go->parentObject())
-        if (Canvas* c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) root = c;
-    return root;
+    Refresh();
+    return m_root;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 int Canvas::renderOrder() const {
     std::vector<const Canvas*> roots;
@@ -69,7 +80,7 @@ const std::vector<Graphic*>& Canvas::graphics() {
 
 void Canvas::Collect(const GameObject* go, int& depth) {
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (!g || g->m_canvas != this || !g->isActiveAndEnabled()) continue;
         g->m_depth = g->cull ? -1 : depth++;
         m_drawOrder.push_back(g);
@@ -108,7 +119,7 @@ void Canvas::UpdateRootLayout() {
     RectTransform* rt = rectTransform();
     if (!rt || !isRootCanvas()) return;
     const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    if (const CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    if (const CanvasScaler* scaler = m_scaler; scaler && scaler->enabled())
         SetScaleFactor(scaler->ComputeScaleFactor(screen));
     const float s = m_scaleFactor;
 

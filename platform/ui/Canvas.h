@@ -15,6 +15,7 @@
 namespace Engine {
 
 class Camera;
+class CanvasScaler;
 class Graphic;
 class RectTransform;
 
@@ -64,6 +65,8 @@ private:
     void Adopt(Graphic* g);
     void Forget(Graphic* g);
     void Collect(const class GameObject* go, int& depth);
+    // Finds again, when the hierarchy has changed, the canvas above and the scaler.
+    void Refresh() const;
 
     std::vector<Canvas*>* m_registry = nullptr; // the enabled list of the runtime it joined
     int m_sortingOrder = 0;
@@ -74,6 +77,11 @@ private:
     // Last layout inputs, so an unchanged screen costs nothing.
     glm::vec2 m_laidOutSize{-1.0f};
     float m_laidOutScale = -1.0f;
+    // What Refresh found, as of GameObject::HierarchyVersion() == m_foundVersion.
+    mutable uint64_t m_foundVersion = 0;
+    mutable Canvas* m_root = nullptr; // the outermost enabled canvas above, or this one
+    mutable bool m_isRoot = true;
+    mutable const CanvasScaler* m_scaler = nullptr;
 };
 
 // ---- CanvasScaler ----

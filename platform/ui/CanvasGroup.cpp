@@ -12,7 +12,7 @@ template <class Fn> void WalkGroups(const GameObject* go, Fn&& fn) {
     for (; go; go = go->parentObject()) {
         bool stop = false;
         for (const auto& c : go->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;
             if (!fn(*g)) return;
             stop = stop || g->ignoreParentGroups;

@@ -113,8 +113,8 @@ public:
         if (!go) return false;
         std::vector<H*> handlers;
         for (const auto& c : go->components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            auto* h = dynamic_cast<H*>(c.get());
+            auto* b = ComponentCast<Behaviour>(c.get());
+            auto* h = ComponentCast<H>(c.get());
             if (h && b && b->isActiveAndEnabled()) handlers.push_back(h);
         }
         for (H* h : handlers)
@@ -131,8 +131,8 @@ public:
 private:
     template <class H> static bool Find(const GameObject* go) {
         for (const auto& c : go->components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (b && b->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+            auto* b = ComponentCast<Behaviour>(c.get());
+            if (b && b->isActiveAndEnabled() && ComponentCast<H>(c.get())) return true;
         }
         return false;
     }

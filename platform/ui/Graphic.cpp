@@ -9,7 +9,7 @@ namespace Engine {
 
 Canvas* Graphic::canvas() const { return m_canvas; }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 int Graphic::depth() const {
     if (m_canvas) m_canvas->RefreshGraphics();

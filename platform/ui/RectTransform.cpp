@@ -10,7 +10,7 @@ namespace {
 void Snapshot(const RectTransform* rt, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
     const int n = rt->childCount();
     for (int i = 0; i < n; ++i) {
-        auto* child = dynamic_cast<RectTransform*>(rt->GetChild(i));
+        auto* child = ComponentCast<RectTransform>(rt->GetChild(i));
         if (!child) continue;
         out.emplace_back(child, child->anchoredPosition());
         // A stretched child changes size with us, so its own children move too.
@@ -20,7 +20,7 @@ void Snapshot(const RectTransform* rt, std::vector<std::pair<RectTransform*, glm
 } // namespace
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = ComponentCast<const RectTransform>(parent())) return p->rect();
     return {};
 }
 
@@ -48,9 +48,14 @@ void RectTransform::SetAnchoredPosition3D(const glm::vec3& v) {
 }
 
 Rect RectTransform::rect() const {
+    const uint64_t hierarchy = GameObject::HierarchyVersion();
+    if (m_rectLayoutVersion == s_layoutVersion && m_rectHierarchyVersion == hierarchy) return m_rect;
     const Rect p = ParentRect();
     const glm::vec2 size = p.size() * (m_anchorMax - m_anchorMin) + m_sizeDelta;
-    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    m_rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    m_rectLayoutVersion = s_layoutVersion;
+    m_rectHierarchyVersion = hierarchy;
+    return m_rect;
 }
 
 template <class Fn> void RectTransform::ChangeLayout(Fn&& change) {
@@ -58,6 +63,7 @@ template <class Fn> void RectTransform::ChangeLayout(Fn&& change) {
     Snapshot(this, kept);
     const glm::vec2 own = anchoredPosition();
     change();
+    ++s_layoutVersion; // every rectangle kept so far may have changed
     SetAnchoredPosition(own);
     for (auto& [child, pos] : kept)
         child->SetAnchoredPosition(pos);

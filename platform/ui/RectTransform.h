@@ -59,6 +59,13 @@ private:
     glm::vec2 m_anchorMax{0.5f};
     glm::vec2 m_pivot{0.5f};
     glm::vec2 m_sizeDelta{100.0f};
+
+    // rect() as last computed; it holds while no layout (anchors, pivot, size delta) changed
+    // anywhere and the hierarchy stayed as it was.
+    mutable Rect m_rect;
+    mutable uint64_t m_rectLayoutVersion = 0;
+    mutable uint64_t m_rectHierarchyVersion = 0;
+    static inline uint64_t s_layoutVersion = 1;
 };
 
 } // namespace Engine

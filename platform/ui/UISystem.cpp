@@ -19,8 +19,8 @@ UISystem* UI::System() {
 void UISystem::BeginFrame() {
     if (InputSystem* input = InputSystem::Find()) input->Sample();
     // Canvases may come and go in the handlers called below; walk a copy.
-    const std::vector<Canvas*> canvases = Canvas::AllCanvases();
-    for (Canvas* c : canvases) {
+    m_walk = Canvas::AllCanvases();
+    for (Canvas* c : m_walk) {
         c->UpdateRootLayout();
         // Children may have been reordered since the last frame.
         c->MarkDirty();

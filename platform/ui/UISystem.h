@@ -4,13 +4,20 @@
 // system handle the pointer. One per runtime; UI components add it when they first wake.
 #include "platform/runtime/Subsystem.h"
 
+#include <vector>
+
 namespace Engine {
+
+class Canvas;
 
 class UISystem final : public Subsystem {
 public:
     void BeginFrame() override;
     // One UI step outside the frame loop (benchmarks, tools).
     void Step() { BeginFrame(); }
+
+private:
+    std::vector<Canvas*> m_walk; // the frame's copy of the canvas list, kept for its memory
 };
 
 namespace UI {

@@ -164,6 +164,42 @@ TEST_F(PhysicsWorldTest, StaticSceneryMovedOrResizedIsSeenAtTheNextStep) {
     EXPECT_NEAR(y(), -0.25f, 1e-3f);
 }
 
+// Scenery kept from step to step must still notice what changes without moving it: its
+// layer, being switched off and on, and being moved under another parent.
+TEST_F(PhysicsWorldTest, KeptSceneryFollowsLayerActivityAndParent) {
+    GameObject* shelf = Box("Shelf", {0.0f, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    shelf->SetLayer(kGroundLayer);
+    GameObject* lift = Object("Lift", {0.0f, -1.0f, 0.0f});
+    GameObject* ball = Ball("Ball", {0.0f, 0.25f, 0.0f});
+    auto y = [&] { return ball->transform()->position().y; };
+    Frames(10);
+    ASSERT_NEAR(y(), 0.25f, 1e-3f);
+
+    Physics::IgnoreLayerCollision(kGroundLayer, kBallLayer, true);
+    shelf->SetLayer(kBallLayer); // a layer that still meets balls: the ball stays
+    Frames(10);
+    EXPECT_NEAR(y(), 0.25f, 1e-3f);
+    shelf->SetLayer(kGroundLayer); // back among the ignored ones: it falls through
+    Frames(10);
+    EXPECT_LT(y(), 0.2f);
+    Physics::IgnoreLayerCollision(kGroundLayer, kBallLayer, false);
+
+    ball->GetComponent<Rigidbody>()->SetPosition({0.0f, 0.25f, 0.0f});
+    ball->GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+    shelf->SetActive(false);
+    Frames(10);
+    EXPECT_LT(y(), 0.2f) << "a switched-off shelf holds nothing";
+    shelf->SetActive(true);
+    ball->GetComponent<Rigidbody>()->SetPosition({0.0f, 0.25f, 0.0f});
+    ball->GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+    Frames(10);
+    EXPECT_NEAR(y(), 0.25f, 1e-3f);
+
+    shelf->transform()->SetParent(lift->transform(), false); // now 1 lower, with the lift
+    Frames(40);
+    EXPECT_NEAR(y(), -0.75f, 1e-3f) << "landed on the shelf where it is now";
+}
+
 TEST_F(PhysicsWorldTest, SceneryAlongAnyAxisAndAddedLateStillStopsBodies) {
     for (int i = 0; i < 10; ++i)
         Box("Floor" + std::to_string(i), {4.0f * i, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});

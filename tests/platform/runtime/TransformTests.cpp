@@ -1,8 +1,12 @@
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/RectTransform.h"
 
+#include <cstring>
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -93,4 +97,106 @@ TEST(Transform, ReparentUnderInactiveDeactivates) {
     EXPECT_FALSE(go->activeInHierarchy());
     go->transform()->SetParent(nullptr);
     EXPECT_TRUE(go->activeInHierarchy());
+}
+
+namespace {
+// The world values the way they are defined, walking up the parents every time.
+glm::mat4 FreshMatrix(const Transform* t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) *
+                            glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1.0f), t->localScale());
+    return t->parent() ? FreshMatrix(t->parent()) * local : local;
+}
+glm::quat FreshRotation(const Transform* t) {
+    return t->parent() ? FreshRotation(t->parent()) * t->localRotation() : t->localRotation();
+}
+glm::vec3 FreshPosition(const Transform* t) {
+    return t->parent() ? glm::vec3(FreshMatrix(t->parent()) * glm::vec4(t->localPosition(), 1.0f))
+                       : t->localPosition();
+}
+bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+} // namespace
+
+// Kept world values must be the very bits a fresh walk gives, whichever way the chain changed,
+// including a change at a root whose own values were never read.
+TEST(Transform, KeptWorldValuesFollowEveryKindOfChange) {
+    Runtime rt;
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* mid = GameObject::Create("Mid", root)->transform();
+    Transform* leaf = GameObject::Create("Leaf", mid)->transform();
+    Transform* other = GameObject::Create("Other")->transform();
+    root->SetPosition({1.5f, -2.0f, 3.25f});
+    mid->SetLocalEulerAngles({10.0f, 33.0f, -7.0f});
+    mid->SetLocalScale({1.0f, 2.0f, 0.5f});
+    leaf->SetLocalPosition({0.3f, 0.7f, -1.1f});
+    other->SetEulerAngles({0.0f, 45.0f, 0.0f});
+
+    const std::function<void()> changes[] = {
+        [&] {
+            root->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        }, // only the leaf was read so far
+        [&] {
+            root->Translate({0.0f, 0.0f, 2.0f});
+        },
+        [&] {
+            mid->SetPosition({4.0f, 1.0f, -3.0f});
+        },
+        [&] {
+            mid->Rotate({0.0f, 15.0f, 0.0f});
+        },
+        [&] { root->SetLocalScale(glm::vec3(3.0f)); },
+        [&] { mid->SetParent(other); },
+        [&] { mid->SetParent(root, false); },
+        [&] {
+            leaf->LookAt({5.0f, 5.0f, 5.0f});
+        },
+    };
+    int step = 0;
+    for (const auto& change : changes) {
+        (void)leaf->rotation(); // the first time, the only value read before the change
+        change();
+        SCOPED_TRACE(step++);
+        const glm::vec3 pos = leaf->position();
+        const glm::quat rot = leaf->rotation();
+        const glm::mat4 m = leaf->localToWorldMatrix();
+        const glm::vec3 freshPos = FreshPosition(leaf);
+        const glm::quat freshRot = FreshRotation(leaf);
+        const glm::mat4 freshM = FreshMatrix(leaf);
+        EXPECT_TRUE(SameBits(&pos, &freshPos, sizeof pos));
+        EXPECT_TRUE(SameBits(&rot, &freshRot, sizeof rot));
+        EXPECT_TRUE(SameBits(&m, &freshM, sizeof m));
+        const glm::mat4 inv = leaf->worldToLocalMatrix();
+        const glm::mat4 freshInv = glm::inverse(freshM);
+        EXPECT_TRUE(SameBits(&inv, &freshInv, sizeof inv));
+    }
+}
+
+TEST(Transform, WorldVersionMovesWithTheTransformOrAParentOnly) {
+    Runtime rt;
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* child = GameObject::Create("Child", root)->transform();
+    Transform* sibling = GameObject::Create("Sibling", root)->transform();
+    (void)child->localToWorldMatrix();
+    (void)sibling->localToWorldMatrix();
+    const uint64_t c0 = child->worldVersion(), s0 = sibling->worldVersion();
+    child->SetLocalPosition(child->localPosition()); // the same value: no change
+    EXPECT_EQ(child->worldVersion(), c0);
+    child->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    EXPECT_NE(child->worldVersion(), c0);
+    EXPECT_EQ(sibling->worldVersion(), s0);
+    root->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    EXPECT_NE(sibling->worldVersion(), s0);
+}
+
+// A rect transform added later takes the plain one's place; children must not keep values
+// computed from the one that went.
+TEST(Transform, ReplacedTransformRefreshesItsChildren) {
+    Runtime rt;
+    GameObject* parent = GameObject::Create("P");
+    parent->transform()->SetPosition({2.0f, 0.0f, 0.0f});
+    Transform* child = GameObject::Create("C", parent->transform())->transform();
+    ExpectNear(child->position(), {2.0f, 0.0f, 0.0f});
+    Transform* replaced = parent->AddComponent<RectTransform>();
+    ASSERT_EQ(parent->transform(), replaced);
+    replaced->SetPosition({5.0f, 0.0f, 0.0f});
+    ExpectNear(child->position(), {5.0f, 0.0f, 0.0f});
 }

@@ -164,3 +164,30 @@ TEST(CanvasGroup, GatesAlphaInteractionAndRaycastsDownTheTree) {
     EXPECT_TRUE(CanvasGroup::AllowsInteraction(img->gameObject()));
     EXPECT_FALSE(img->Raycast({0, 0}, nullptr));
 }
+
+// What a canvas keeps about the hierarchy above it (the canvas it belongs to, its scaler)
+// follows every change there: switching the outer canvas, moving out and back, a scaler added.
+TEST(Canvas, RootAndScalerFollowTheHierarchy) {
+    Runtime rt;
+    Canvas* outer = UIKit::MakeCanvas("Outer");
+    GameObject* holder = GameObject::Create("Holder", outer->transform());
+    Canvas* inner = holder->AddComponent<Canvas>();
+    EXPECT_EQ(inner->rootCanvas(), outer);
+    outer->SetEnabled(false);
+    EXPECT_TRUE(inner->isRootCanvas());
+    outer->SetEnabled(true);
+    EXPECT_FALSE(inner->isRootCanvas());
+    holder->transform()->SetParent(nullptr);
+    EXPECT_TRUE(inner->isRootCanvas());
+    EXPECT_EQ(inner->rootCanvas(), inner);
+    holder->transform()->SetParent(outer->transform());
+    EXPECT_EQ(inner->rootCanvas(), outer);
+
+    Screen::SetSize(540, 960);
+    Canvas* late = UIKit::MakeCanvas("Late");
+    rt.Tick(0.016f);
+    EXPECT_FLOAT_EQ(late->scaleFactor(), 1.0f);
+    late->gameObject()->AddComponent<CanvasScaler>();
+    rt.Tick(0.016f);
+    EXPECT_FLOAT_EQ(late->scaleFactor(), 0.5f) << "a scaler added later takes effect";
+}

@@ -104,3 +104,20 @@ TEST(RectTransform, ContainsScreenPointDirectlyAndThroughACamera) {
     r->SetPosition({540, 960, -20});
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(r, centre, cam));
 }
+
+// A stretched child's rectangle is its parent's: it follows a resized parent and a new one.
+TEST(RectTransform, StretchedRectFollowsParentSizeAndParentChanges) {
+    Runtime rt;
+    auto* small = GameObject::Create("Small")->AddComponent<RectTransform>();
+    small->SetSizeDelta({100.0f, 50.0f});
+    auto* big = GameObject::Create("Big")->AddComponent<RectTransform>();
+    big->SetSizeDelta({400.0f, 300.0f});
+    auto* child = GameObject::Create("Child", small)->AddComponent<RectTransform>();
+    child->Stretch();
+    EXPECT_FLOAT_EQ(child->rect().width, 100.0f);
+    small->SetSizeDelta({120.0f, 50.0f});
+    EXPECT_FLOAT_EQ(child->rect().width, 120.0f);
+    child->SetParent(big, false);
+    EXPECT_FLOAT_EQ(child->rect().width, 400.0f);
+    EXPECT_FLOAT_EQ(child->rect().height, 300.0f);
+}
