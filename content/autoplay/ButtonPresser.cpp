@@ -1,12 +1,13 @@
 #include "content/autoplay/ButtonPresser.h"
 
 #include "platform/input/Input.h"
-#include "platform/runtime/FindObjects.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/RuntimeLocal.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/UIHandler.h"
 
 #include <vector>
 
@@ -34,10 +35,33 @@ bool TopmostAt(const Engine::Button& b, glm::vec2 at) {
     return false;
 }
 
+// Every button of the game's pages and adverts lives under the UI root; the list is walked
+// again only when the hierarchy has changed.
+const std::vector<Engine::Ref<Engine::Button>>& UIButtons() {
+    struct Cache {
+        Engine::Ref<Engine::GameObject> root;
+        uint64_t version = ~0ull;
+        std::vector<Engine::Ref<Engine::Button>> buttons;
+    };
+    static Engine::RuntimeLocal<Cache> cache;
+    Cache& c = cache;
+    Engine::GameObject* root = UIHandler::I ? UIHandler::I->gameObject() : nullptr;
+    if (root != c.root.Get() || c.version != Engine::GameObject::HierarchyVersion()) {
+        c.root = root;
+        c.version = Engine::GameObject::HierarchyVersion();
+        c.buttons.clear();
+        if (root)
+            for (Engine::Button* b : root->GetComponentsInChildren<Engine::Button>(true))
+                c.buttons.emplace_back(b);
+    }
+    return c.buttons;
+}
+
 } // namespace
 
 Engine::Button* FindPressable(std::string_view name) {
-    for (Engine::Button* b : Engine::FindObjectsOfType<Engine::Button>()) {
+    for (const Engine::Ref<Engine::Button>& ref : UIButtons()) {
+        Engine::Button* b = ref.Get();
         if (!b || b->gameObject()->name() != name) continue;
         if (!b->gameObject()->activeInHierarchy() || !b->IsInteractable()) continue;
         if (TopmostAt(*b, Centre(*b))) return b;
