@@ -102,3 +102,54 @@ bool ResourcesManager::IsAnimLocked(int animID) const {
             if (i.m_danceID == animID) return true;
     return false;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Reward selection
+
+namespace {
+
+bool AllUnlocked(const std::vector<ResourcesManager::SupplyBoxItem>& items) {
+    return std::all_of(items.begin(), items.end(),
+                       [](const ResourcesManager::SupplyBoxItem& i) { return i.IsUnlocked(); });
+}
+
+// A stored index of any value (an edited save may hold a negative one) as a list position.
+size_t Wrap(long long index, size_t size) {
+    const long long n = static_cast<long long>(size);
+    return static_cast<size_t>(((index % n) + n) % n);
+}
+
+} // namespace
+
+bool ResourcesManager::IsAllSupplyBoxItemUnlocked() const { return AllUnlocked(m_boxItems); }
+bool ResourcesManager::IsAllLuckItemUnlocked() const { return AllUnlocked(m_luckyItems); }
+bool ResourcesManager::IsAllProgressItemUnlocked() const { return AllUnlocked(m_progressItems); }
+
+std::optional<ResourcesManager::SupplyBoxItem> ResourcesManager::GetSupplyBoxItem() const {
+    if (IsAllSupplyBoxItemUnlocked()) return std::nullopt;
+    size_t at = Wrap(UserData::GetSupplyBoxItem(), m_boxItems.size());
+    while (m_boxItems[at].IsUnlocked())
+        at = (at + 1) % m_boxItems.size();
+    UserData::SetSupplyBoxItem(static_cast<int>(at));
+    return m_boxItems[at];
+}
+
+std::optional<ResourcesManager::SupplyBoxItem> ResourcesManager::GetLuckyItem() const {
+    if (IsAllLuckItemUnlocked()) return std::nullopt;
+    size_t at = Wrap(Engine::Random::Range(0, 1000000), m_luckyItems.size());
+    while (m_luckyItems[at].IsUnlocked())
+        at = (at + 1) % m_luckyItems.size();
+    return m_luckyItems[at];
+}
+
+std::optional<ResourcesManager::SupplyBoxItem> ResourcesManager::GetProgressItem() const {
+    if (IsAllProgressItemUnlocked()) return std::nullopt;
+    size_t at = Wrap(UserData::GetProgressItem(), m_progressItems.size());
+    while (m_progressItems[at].IsUnlocked()) {
+        // The fill belonged to an item the player has meanwhile got another way.
+        UserData::ResetProgressItemPer();
+        at = (at + 1) % m_progressItems.size();
+    }
+    UserData::SetProgressItem(static_cast<int>(at));
+    return m_progressItems[at];
+}

@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/runtime/Behaviour.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,15 @@ public:
     std::string GetTriviaIcon(const std::string& sprName) const;
     bool IsSkinLocked(int skinID) const;
     bool IsAnimLocked(int animID) const;
+
+    // Reward selection. Each answers none once every item of its list is owned.
+    // The supply box walks on from the stored index past owned items and stores where it
+    // stopped; the lucky draw starts anywhere and stores nothing; the progress reward walks
+    // on like the supply box and empties the stored fill for every item it skips.
+    std::optional<SupplyBoxItem> GetSupplyBoxItem() const;
+    std::optional<SupplyBoxItem> GetLuckyItem() const;
+    std::optional<SupplyBoxItem> GetProgressItem() const;
+    bool IsAllSupplyBoxItemUnlocked() const;
+    bool IsAllLuckItemUnlocked() const;
+    bool IsAllProgressItemUnlocked() const;
 };
