@@ -25,7 +25,8 @@ void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, messa
 void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
 
 void Debug::Write(LogType type, std::string_view message) {
-    if (!g_enabled) return;
+    // Off silences the chatter only: a warning or an error always reaches someone.
+    if (!g_enabled && type == LogType::Log) return;
     if (g_sink) {
         g_sink(type, message);
         return;

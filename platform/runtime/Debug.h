@@ -1,7 +1,7 @@
 #pragma once
-// The engine's log. Plain text lines; the game switches output off at start-up (for its
-// runtime only: a new runtime logs again), tests install a sink to read what was said (the
-// sink is process-wide).
+// The engine's log. Plain text lines; the game switches the debug lines off at start-up (for
+// its runtime only: a new runtime logs again), while warnings and errors always go out; tests
+// install a sink to read what was said (the sink is process-wide).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,7 +20,7 @@ public:
     static void LogError(std::string_view message);
     static void Write(LogType type, std::string_view message);
 
-    // When off, nothing reaches the sink or stderr.
+    // When off, plain log lines are dropped; warnings and errors still reach the sink or stderr.
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
 

@@ -38,6 +38,9 @@ public:
     virtual std::vector<SettingEntry> Entries() const = 0;
     // Replaces the whole content in one step: all of `entries` or, on failure, nothing changes.
     virtual bool ReplaceAll(const std::vector<SettingEntry>& entries) = 0;
+    // Writes that did not happen since the store was opened, and why the last one failed.
+    virtual uint64_t FailedWrites() const { return 0; }
+    virtual std::string WriteError() const { return {}; }
 
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;

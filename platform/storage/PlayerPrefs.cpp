@@ -13,6 +13,7 @@ uint64_t NextGeneration() { return ++g_lastGeneration; }
 struct Prefs {
     std::unique_ptr<KeyValueStore> store; // null until first used or set
     uint64_t generation = NextGeneration();
+    std::string openProblem; // why the folder's store keeps nothing; empty when it does
 };
 // Each runtime has its store; it is closed with the runtime.
 RuntimeLocal<Prefs> g_prefs;
@@ -25,7 +26,23 @@ KeyValueStore& PlayerPrefs::Store() {
 }
 
 void PlayerPrefs::OpenFolder(const std::filesystem::path& dataDir) {
-    SetStore(SettingsStore::OpenInFolder(dataDir));
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInFolder(dataDir);
+    std::string problem =
+        store->GetProblem() != SettingsStore::Problem::None ? store->ProblemReason() : std::string();
+    SetStore(std::move(store));
+    g_prefs->openProblem = std::move(problem);
+}
+
+std::string PlayerPrefs::SaveProblem() {
+    const Prefs& prefs = g_prefs;
+    if (!prefs.openProblem.empty()) return prefs.openProblem;
+    if (prefs.store && prefs.store->FailedWrites() > 0) return prefs.store->WriteError();
+    return {};
+}
+
+uint64_t PlayerPrefs::FailedWrites() {
+    const Prefs& prefs = g_prefs;
+    return prefs.store ? prefs.store->FailedWrites() : 0;
 }
 
 std::unique_ptr<KeyValueStore> PlayerPrefs::SetStore(std::unique_ptr<KeyValueStore> store) {
@@ -33,6 +50,7 @@ std::unique_ptr<KeyValueStore> PlayerPrefs::SetStore(std::unique_ptr<KeyValueSto
     prefs.generation = NextGeneration();
     std::unique_ptr<KeyValueStore> previous = std::move(prefs.store);
     prefs.store = std::move(store);
+    prefs.openProblem.clear();
     return previous;
 }
 

@@ -29,6 +29,12 @@ public:
     static KeyValueStore& Store();
     // Opens settings.db in `dataDir` (never fails; see SettingsStore) and makes it current.
     static void OpenFolder(const std::filesystem::path& dataDir);
+    // Why this run's progress is not being kept: the store in the data folder could not be
+    // opened for writing (the run plays on a copy in memory), or a write to it failed (a full
+    // disk). Empty while everything set reaches the disk.
+    static std::string SaveProblem();
+    // Writes the current store could not make.
+    static uint64_t FailedWrites();
     // Makes `store` current (null: a fresh in-memory store) and hands back the previous one.
     static std::unique_ptr<KeyValueStore> SetStore(std::unique_ptr<KeyValueStore> store);
     static void Close() { SetStore(nullptr); }

@@ -74,7 +74,8 @@ std::optional<std::vector<SettingEntry>> ParseSettingsJson(std::string_view json
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(json.begin(), json.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers beyond any type (1e400) alike: the file is refused.
         error = std::string("not JSON: ") + e.what();
         return std::nullopt;
     }

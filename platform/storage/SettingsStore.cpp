@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -19,7 +21,7 @@ constexpr int kSchemaVersion = 1;
 constexpr const char* kCreateSchema =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
-enum class Outcome { Ok, NotAStore, CannotOpen };
+enum class Outcome { Ok, NotAStore, Newer, CannotOpen };
 
 // Errors that say the file itself is bad; anything else (busy, no permission, disk
 // trouble) must not get a good store moved aside.
@@ -102,6 +104,36 @@ std::string FileUri(const std::filesystem::path& file) {
     return uri;
 }
 
+// What kind of trouble an error of SQLite (and the system call under it) is for a store
+// that was to be written.
+SettingsStore::Problem Kind(int rc, int sysErrno) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return SettingsStore::Problem::Busy;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH ||
+        sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS)
+        return SettingsStore::Problem::NoPermission;
+    if (sysErrno == EISDIR || sysErrno == ENOTDIR) return SettingsStore::Problem::NotAFile;
+    return SettingsStore::Problem::CannotOpen;
+}
+
+// A store name that is there but is no plain file (a folder, a FIFO, a device, a link to
+// nothing) is never handed to SQLite: a FIFO would block the game, a device swallow its writes.
+std::string NotAFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto link = std::filesystem::symlink_status(file, ec);
+    if (ec || link.type() == std::filesystem::file_type::not_found) return {};
+    const auto target = std::filesystem::status(file, ec);
+    if (target.type() == std::filesystem::file_type::not_found) {
+        std::error_code readEc;
+        const auto to = std::filesystem::read_symlink(file, readEc);
+        return "it is a link to " +
+               (readEc ? std::string("a missing file") : to.string() + ", which does not exist");
+    }
+    if (target.type() == std::filesystem::file_type::directory) return "it is a folder, not a file";
+    if (target.type() != std::filesystem::file_type::regular) return "it is not a plain file";
+    return {};
+}
+
 std::string Timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -118,6 +150,14 @@ struct SettingsStore::Impl {
     std::filesystem::path path;
     std::filesystem::path movedAside;
     bool readOnly = false;
+    SettingsStore::Problem problem = SettingsStore::Problem::None;
+    std::string problemReason;
+    // The error codes of the last failure while opening.
+    int errRc = SQLITE_OK;
+    int errNo = 0;
+    // Writes that failed since the store was opened; only the first is logged.
+    uint64_t failedWrites = 0;
+    std::string writeError;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* has = nullptr;
@@ -137,6 +177,14 @@ struct SettingsStore::Impl {
 
     void LogFailure(std::string_view what) const {
         Debug::LogError("Settings: could not " + std::string(what) + ": " + Error());
+    }
+
+    // A write that did not happen: the game's progress is at stake, so the first one is an
+    // error; a full disk fails every later write too, and those are only counted.
+    void WriteFailed(std::string_view what) {
+        writeError = "could not " + std::string(what) + ": " + Error();
+        if (failedWrites++ == 0)
+            Debug::LogError("Settings: progress cannot be saved in " + path.string() + ": " + writeError);
     }
 
     // One row of one text column, for pragmas.
@@ -196,10 +244,19 @@ Attempt TryOpen(const std::filesystem::path& path, Access access) {
     const int rc = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         a.outcome = Classify(rc);
-        a.reason = s.Error();
+        s.errRc = rc;
+        s.errNo = s.db ? sqlite3_system_errno(s.db) : 0;
+        a.reason = s.errNo ? std::strerror(s.errNo) : s.Error();
         return a;
     }
     sqlite3_extended_result_codes(s.db, 1);
+    // SQLite quietly opens a file it may not write for reading only; the game must know.
+    if (access == Access::ReadWrite && sqlite3_db_readonly(s.db, "main") == 1) {
+        a.outcome = Outcome::CannotOpen;
+        s.errRc = SQLITE_READONLY;
+        a.reason = "it is read-only";
+        return a;
+    }
     sqlite3_busy_timeout(s.db, 500); // another process may be closing the store just now
     a.outcome = s.Prepare(a.reason);
     return a;
@@ -211,6 +268,8 @@ Outcome SettingsStore::Impl::Prepare(std::string& reason) {
     int rc = SQLITE_OK;
     std::string text;
     auto fail = [&](std::string why) {
+        errRc = sqlite3_extended_errcode(db);
+        errNo = sqlite3_system_errno(db);
         reason = std::move(why) + ": " + Error();
         return Classify(rc);
     };
@@ -236,6 +295,12 @@ Outcome SettingsStore::Impl::Prepare(std::string& reason) {
         if (appId != std::to_string(kApplicationId)) {
             reason = "not a settings store (application id " + appId + ")";
             return Outcome::NotAStore;
+        }
+        // A later game may have changed the layout; this one must neither read it nor set it aside.
+        if (const long stored = std::strtol(version.c_str(), nullptr, 10); stored > kSchemaVersion) {
+            reason = "it was written by a newer version of the game (store version " + version +
+                     "; this one reads version " + std::to_string(kSchemaVersion) + ")";
+            return Outcome::Newer;
         }
         if (version != std::to_string(kSchemaVersion) ||
             objects != std::string("table:prefs:") + kCreateSchema) {
@@ -282,8 +347,12 @@ Outcome SettingsStore::Impl::Prepare(std::string& reason) {
     }
 
     if (!QueryText("PRAGMA journal_mode=WAL", text, rc)) return fail("cannot set it up");
-    if (!path.empty() && text != "wal")
-        Debug::LogWarning("Settings: " + path.string() + " cannot use write-ahead logging (" + text + ")");
+    if (!path.empty() && text != "wal") {
+        // Without its log the store's writes fail (a folder the game may not write in).
+        errRc = SQLITE_CANTOPEN;
+        reason = "cannot keep its write-ahead log beside it (journal mode " + text + ")";
+        return Outcome::CannotOpen;
+    }
     if (!Exec("PRAGMA synchronous=NORMAL")) {
         rc = sqlite3_errcode(db);
         return fail("cannot set it up");
@@ -294,8 +363,10 @@ Outcome SettingsStore::Impl::Prepare(std::string& reason) {
                                    ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT";
         if (!Exec(create.c_str())) {
             rc = sqlite3_errcode(db);
+            // The error of the create, before the rollback's own replaces it.
+            const Outcome outcome = fail("cannot create the store");
             Exec("ROLLBACK");
-            return fail("cannot create the store");
+            return outcome;
         }
     }
 
@@ -318,9 +389,29 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file) {
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    Attempt a;
+    Problem problem = Problem::None;
+    if (file.has_parent_path() && !std::filesystem::create_directories(file.parent_path(), ec) && ec) {
+        const std::error_code folderEc = ec;
+        std::error_code typeEc;
+        a.outcome = Outcome::CannotOpen;
+        if (folderEc == std::errc::not_a_directory || folderEc == std::errc::file_exists ||
+            std::filesystem::exists(file.parent_path(), typeEc)) {
+            problem = Problem::NotAFile;
+            a.reason = "the data folder " + file.parent_path().string() + " is not a folder";
+        } else {
+            problem = Kind(SQLITE_CANTOPEN, folderEc.value());
+            a.reason =
+                "cannot make the data folder " + file.parent_path().string() + ": " + folderEc.message();
+        }
+    } else if (std::string notAFile = NotAFile(file); !notAFile.empty()) {
+        a.outcome = Outcome::CannotOpen;
+        problem = Problem::NotAFile;
+        a.reason = std::move(notAFile);
+    } else {
+        a = TryOpen(file, Access::ReadWrite);
+    }
 
-    Attempt a = TryOpen(file, Access::ReadWrite);
     std::filesystem::path movedTo;
     if (a.outcome == Outcome::NotAStore) {
         a.impl.reset(); // close before moving the files
@@ -347,19 +438,44 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
             a = TryOpen(file, Access::ReadWrite);
         } else {
             a.outcome = Outcome::CannotOpen;
+            problem = Kind(SQLITE_CANTOPEN, ec.value());
             a.reason += "; it could not be moved aside: " + (ec ? ec.message() : std::string("no free name"));
             movedTo.clear();
         }
     }
-    if (a.outcome != Outcome::Ok) {
-        Debug::LogError("Settings: cannot use " + file.string() + " (" + a.reason +
-                        "); settings are kept in memory for this run only.");
-        auto memory = OpenInMemory();
-        memory->m_impl->movedAside = movedTo;
-        return memory;
+    if (a.outcome == Outcome::Ok) {
+        a.impl->movedAside = movedTo;
+        return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(a.impl)));
     }
-    a.impl->movedAside = movedTo;
-    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(a.impl)));
+
+    if (problem == Problem::None) {
+        if (a.outcome == Outcome::Newer)
+            problem = Problem::NewerVersion;
+        else if (a.impl)
+            problem = Kind(a.impl->errRc, a.impl->errNo);
+        else
+            problem = Problem::CannotOpen;
+    }
+    a.impl.reset(); // let go of the file before it is read
+    auto memory = OpenInMemory();
+    memory->m_impl->movedAside = movedTo;
+    memory->m_impl->problem = problem;
+    memory->m_impl->problemReason =
+        problem == Problem::Busy ? "it is in use by another process (is the game running?)" : a.reason;
+
+    // The player keeps what can be read: a store the game may not write is copied, not lost.
+    bool copied = false;
+    if (problem == Problem::NoPermission || problem == Problem::CannotOpen) {
+        ReadOnlyOpen readable = OpenReadOnly(file);
+        if (readable.store) {
+            const std::vector<SettingEntry> entries = readable.store->Entries();
+            copied = !entries.empty() && memory->ReplaceAll(entries);
+        }
+    }
+    Debug::LogError("Settings: progress will not be kept: cannot write " + file.string() + " (" +
+                    memory->m_impl->problemReason + "); " + (copied ? "the save was read, and its " : "") +
+                    "settings are kept in memory for this run only.");
+    return memory;
 }
 
 SettingsStore::ReadOnlyOpen SettingsStore::OpenReadOnly(const std::filesystem::path& file) {
@@ -373,12 +489,21 @@ SettingsStore::ReadOnlyOpen SettingsStore::OpenReadOnly(const std::filesystem::p
     }
     if (type != std::filesystem::file_type::regular) {
         result.problem = OpenProblem::Unreadable;
-        result.reason = ec ? ec.message() : "not a file";
+        result.reason = ec                                              ? ec.message()
+                        : type == std::filesystem::file_type::directory ? "a folder, not a file"
+                                                                        : "not a file";
         return result;
     }
     Attempt a = TryOpen(file, Access::ReadOnly);
     if (a.outcome != Outcome::Ok) {
-        result.problem = a.outcome == Outcome::NotAStore ? OpenProblem::Damaged : OpenProblem::Unreadable;
+        switch (a.outcome) {
+        case Outcome::NotAStore: result.problem = OpenProblem::Damaged; break;
+        case Outcome::Newer: result.problem = OpenProblem::NewerVersion; break;
+        default:
+            result.problem = a.impl && Kind(a.impl->errRc, a.impl->errNo) == Problem::Busy
+                                 ? OpenProblem::Busy
+                                 : OpenProblem::Unreadable;
+        }
         result.reason = std::move(a.reason);
         return result;
     }
@@ -390,6 +515,10 @@ bool SettingsStore::IsPersistent() const { return !m_impl->path.empty(); }
 const std::filesystem::path& SettingsStore::Path() const { return m_impl->path; }
 const std::filesystem::path& SettingsStore::MovedAsidePath() const { return m_impl->movedAside; }
 bool SettingsStore::IsReadOnly() const { return m_impl->readOnly; }
+SettingsStore::Problem SettingsStore::GetProblem() const { return m_impl->problem; }
+const std::string& SettingsStore::ProblemReason() const { return m_impl->problemReason; }
+uint64_t SettingsStore::FailedWrites() const { return m_impl->failedWrites; }
+std::string SettingsStore::WriteError() const { return m_impl->writeError; }
 
 namespace {
 bool RefuseWrite(const SettingsStore::Impl& impl) {
@@ -418,7 +547,7 @@ bool SettingsStore::Set(std::string_view key, const SettingValue& value) {
     Use stmt(m_impl->set);
     BindText(*stmt, 1, key);
     if (!BindValue(*stmt, 2, value) || sqlite3_step(*stmt) != SQLITE_DONE) {
-        m_impl->LogFailure("write \"" + std::string(key) + "\"");
+        m_impl->WriteFailed("write \"" + std::string(key) + "\"");
         return false;
     }
     return true;
@@ -436,7 +565,7 @@ bool SettingsStore::DeleteKey(std::string_view key) {
     Use stmt(m_impl->del);
     BindText(*stmt, 1, key);
     if (sqlite3_step(*stmt) != SQLITE_DONE) {
-        m_impl->LogFailure("delete \"" + std::string(key) + "\"");
+        m_impl->WriteFailed("delete \"" + std::string(key) + "\"");
         return false;
     }
     return true;
@@ -446,7 +575,7 @@ bool SettingsStore::DeleteAll() {
     if (RefuseWrite(*m_impl) || !m_impl->delAll) return false;
     Use stmt(m_impl->delAll);
     if (sqlite3_step(*stmt) != SQLITE_DONE) {
-        m_impl->LogFailure("delete all settings");
+        m_impl->WriteFailed("delete all settings");
         return false;
     }
     return true;
@@ -474,14 +603,14 @@ bool SettingsStore::ReplaceAll(const std::vector<SettingEntry>& entries) {
     for (const SettingEntry& e : entries)
         if (const float* f = std::get_if<float>(&e.value); f && std::isnan(*f)) return false;
     if (!m_impl->Exec("BEGIN IMMEDIATE")) {
-        m_impl->LogFailure("start replacing the settings");
+        m_impl->WriteFailed("start replacing the settings");
         return false;
     }
     bool ok = DeleteAll();
     for (std::size_t i = 0; ok && i < entries.size(); ++i)
         ok = Set(entries[i].key, entries[i].value);
     if (ok && m_impl->Exec("COMMIT")) return true;
-    m_impl->LogFailure("replace the settings");
+    m_impl->WriteFailed("replace the settings");
     m_impl->Exec("ROLLBACK");
     return false;
 }

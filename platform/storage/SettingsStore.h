@@ -2,9 +2,11 @@
 // The desktop settings store: one SQLite database in the data folder, in WAL mode,
 // every setter one committed write. A killed process loses nothing that was set.
 // Opening never fails the game: a file that is not a valid store is moved aside
-// under a timestamped name and a fresh store starts; when no file can be written at
-// all, the settings live in memory for this run. Tools that only look at a store open it
-// read-only: then nothing on disk changes, and damage is reported rather than repaired.
+// under a timestamped name and a fresh store starts; when the file cannot be written
+// (no permission, in use, not a file, written by a newer version) it is left as it is, what
+// can be read of it is copied, and the settings live in memory for this run: Problem() says
+// why. Tools that only look at a store open it read-only: then nothing on disk changes, and
+// damage is reported rather than repaired.
 #include "platform/storage/KeyValueStore.h"
 
 #include <filesystem>
@@ -23,14 +25,18 @@ public:
     }
     static std::unique_ptr<SettingsStore> OpenInMemory();
 
-    enum class OpenProblem { None, Missing, Damaged, Unreadable };
+    // Why a store opened for the game keeps nothing on disk.
+    enum class Problem { None, NoPermission, Busy, NotAFile, NewerVersion, CannotOpen };
+
+    enum class OpenProblem { None, Missing, Damaged, Unreadable, Busy, NewerVersion };
     struct ReadOnlyOpen {
         std::unique_ptr<SettingsStore> store; // null unless `problem` is None
         OpenProblem problem = OpenProblem::None;
         std::string reason; // why, for a person
     };
     // Opens an existing store file only for reading; its writes fail. Damaged is what Open
-    // would move aside; Unreadable covers a store in use and files that cannot be read.
+    // would move aside; Busy is a store another process holds; NewerVersion one written by a
+    // later game; Unreadable covers files that cannot be read.
     static ReadOnlyOpen OpenReadOnly(const std::filesystem::path& file);
 
     ~SettingsStore() override;
@@ -44,6 +50,10 @@ public:
     // Where a damaged file was moved when this store was opened; empty when it was not.
     const std::filesystem::path& MovedAsidePath() const;
     bool IsReadOnly() const;
+    // Why this store, opened on a file, keeps nothing there (None when it does), and the
+    // reason for a person ("permission denied", "not a file", ...).
+    Problem GetProblem() const;
+    const std::string& ProblemReason() const;
 
     std::optional<SettingValue> Get(std::string_view key) const override;
     bool Set(std::string_view key, const SettingValue& value) override;
@@ -52,6 +62,8 @@ public:
     bool DeleteAll() override;
     std::vector<SettingEntry> Entries() const override;
     bool ReplaceAll(const std::vector<SettingEntry>& entries) override;
+    uint64_t FailedWrites() const override;
+    std::string WriteError() const override;
 
     struct Impl;
 

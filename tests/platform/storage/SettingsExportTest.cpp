@@ -74,6 +74,9 @@ TEST(SettingsExport, InvalidFilesAreRefusedAndChangeNothing) {
         {head + R"([{"key":"a","type":"int","value":2147483648}]})", "32-bit integer"},
         {head + R"([{"key":"a","type":"int","value":-2147483649}]})", "32-bit integer"},
         {head + R"([{"key":"a","type":"float","value":1e39}]})", "32-bit float"},
+        // Beyond any number type: once an uncaught exception that ended the program.
+        {head + R"([{"key":"F","type":"float","value":1e400}]})", "not JSON"},
+        {head + R"([{"key":"I","type":"int","value":-1e400}]})", "not JSON"},
         {head + R"([{"key":"a","type":"float","value":"nan"}]})", "32-bit float"},
         {head + R"([{"key":"a","type":"float","value":null}]})", "32-bit float"},
         {head + R"([{"key":"a","type":"string","value":5}]})", "not a string"},

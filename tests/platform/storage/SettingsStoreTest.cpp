@@ -7,7 +7,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <limits>
 
 using namespace Engine;
@@ -162,11 +170,6 @@ TEST(SettingsStore, DamagedOrForeignFilesAreMovedAside) {
          [](const auto& f) {
              RawSql(f, "PRAGMA application_id=1364873009; PRAGMA user_version=1; CREATE TABLE prefs(k, v)");
          }},
-        {"newer layout",
-         [](const auto& f) {
-             { SettingsStore::Open(f); }
-             RawSql(f, "PRAGMA user_version=2");
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,4 +256,175 @@ TEST(SettingsStore, UnwritableFolderFallsBackToMemory) {
     EXPECT_TRUE(store->SetInt("a", 1));
     EXPECT_EQ(store->GetInt("a"), 1);
     EXPECT_EQ(TempDir::Read(dir / "plainfile"), "x");
+}
+
+namespace {
+
+// Runs `change` on the file's attributes with chattr; false where the file system or the
+// user cannot.
+bool Chattr(const char* change, const std::filesystem::path& file) {
+    const std::string command = std::string("chattr ") + change + " '" + file.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+int ErrorLines(const ScopedLogCapture& log) {
+    int n = 0;
+    for (const auto& line : log.Lines())
+        n += line.type == LogType::Error;
+    return n;
+}
+
+} // namespace
+
+// A store the game cannot write is never moved aside or changed: what can be read of it is
+// copied into memory, the reason is said once, and the store says what kind of trouble it is.
+TEST(SettingsStore, StoresThatCannotBeWrittenAreLeftAndReadWherePossible) {
+    using P = SettingsStore::Problem;
+    struct Case {
+        const char* what;
+        std::string file; // in the test's folder
+        // Makes the trouble at `file` (a store with level 7 and 275 coins may be there already);
+        // false: this machine cannot make it.
+        std::function<bool(const std::filesystem::path& file)> make;
+        P problem;
+        const char* reason;
+        bool keepsLevel; // the player's progress is read
+    };
+    const auto save = [](const std::filesystem::path& file) {
+        auto store = SettingsStore::Open(file);
+        store->SetInt("LAST_LEVEL", 7);
+        store->SetInt("COIN_NUMBER", 275);
+    };
+    const Case cases[] = {
+        {"written by a newer version", "settings.db",
+         [&](const auto& f) {
+             save(f);
+             RawSql(f, "PRAGMA user_version=2");
+             return true;
+         },
+         P::NewerVersion, "newer version of the game (store version 2", false},
+        {"immutable", "settings.db",
+         [&](const auto& f) {
+             save(f);
+             return Chattr("+i", f);
+         },
+         P::NoPermission, "read-only", true},
+        {"read-only file", "settings.db",
+         [&](const auto& f) {
+             save(f);
+             std::filesystem::permissions(f, std::filesystem::perms::owner_read);
+             return geteuid() != 0; // permissions do not stop root
+         },
+         P::NoPermission, "read-only", true},
+        {"a folder", "settings.db",
+         [](const auto& f) {
+             std::filesystem::create_directories(f);
+             return true;
+         },
+         P::NotAFile, "folder, not a file", false},
+        {"a FIFO", "settings.db", [](const auto& f) { return mkfifo(f.c_str(), 0600) == 0; }, P::NotAFile,
+         "not a plain file", false},
+        {"a dangling link", "settings.db",
+         [](const auto& f) {
+             std::filesystem::create_symlink(f.parent_path() / "gone.db", f);
+             return true;
+         },
+         P::NotAFile, "gone.db, which does not exist", false},
+        {"a link to /dev/null", "settings.db",
+         [](const auto& f) {
+             std::filesystem::create_symlink("/dev/null", f);
+             return true;
+         },
+         P::NotAFile, "not a plain file", false},
+        {"the data folder is a file", "data/settings.db",
+         [](const auto& f) {
+             TempDir::Write(f.parent_path(), "x");
+             return true;
+         },
+         P::NotAFile, "is not a folder", false},
+        {"a name too long", std::string(300, 'n') + ".db", [](const auto&) { return true; }, P::CannotOpen,
+         "too long", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::filesystem::path file = dir / c.file;
+        if (!c.make(file)) {
+            Chattr("-i", file);
+            continue; // not on this machine
+        }
+        std::error_code ec;
+        const bool regular = std::filesystem::is_regular_file(file, ec);
+        const std::string before = regular ? TempDir::Read(file) : std::string();
+
+        ScopedLogCapture log;
+        auto store = SettingsStore::Open(file);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->GetProblem(), c.problem);
+        EXPECT_NE(store->ProblemReason().find(c.reason), std::string::npos) << store->ProblemReason();
+        EXPECT_TRUE(store->MovedAsidePath().empty());
+        EXPECT_TRUE(MovedAside(dir).empty());
+        EXPECT_EQ(ErrorLines(log), 1);
+        EXPECT_TRUE(log.Contains("progress will not be kept"));
+        EXPECT_FALSE(log.Contains("is the game running")) << "the hint belongs to a store in use";
+        EXPECT_FALSE(log.Contains("rollback")) << "a later error hid the real one";
+        EXPECT_EQ(store->GetInt("LAST_LEVEL", 1), c.keepsLevel ? 7 : 1);
+        EXPECT_EQ(store->GetInt("COIN_NUMBER"), c.keepsLevel ? 275 : 0);
+        EXPECT_TRUE(store->SetInt("COIN_NUMBER", 300)); // the run plays on in memory
+        store.reset();
+        if (regular) {
+            EXPECT_TRUE(TempDir::Read(file) == before) << "the store was changed";
+        }
+        Chattr("-i", file);
+    }
+}
+
+TEST(SettingsStore, AStoreInUseIsBusy) {
+    TempDir dir;
+    auto held = SettingsStore::OpenInFolder(dir.path());
+    held->SetInt("LAST_LEVEL", 7);
+    ScopedLogCapture log;
+    auto other = SettingsStore::OpenInFolder(dir.path());
+    EXPECT_EQ(other->GetProblem(), SettingsStore::Problem::Busy);
+    EXPECT_NE(other->ProblemReason().find("is the game running?"), std::string::npos);
+    EXPECT_EQ(ErrorLines(log), 1);
+    EXPECT_EQ(SettingsStore::OpenReadOnly(dir / "settings.db").problem, SettingsStore::OpenProblem::Busy);
+    EXPECT_EQ(held->GetInt("LAST_LEVEL"), 7);
+}
+
+// A full disk: every write fails, the first one is an error and the rest are counted. The
+// disk fills in a child process whose file size limit stands in for it.
+TEST(SettingsStore, FailedWritesAreCountedAndSaidOnce) {
+    TempDir dir;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // writes past the limit fail with EFBIG instead
+        int code = 0;
+        {
+            auto store = SettingsStore::OpenInFolder(dir.path());
+            store->SetInt("LAST_LEVEL", 3);
+            const rlimit limit{200 * 1024, 200 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            ScopedLogCapture log;
+            int failed = 0;
+            for (int i = 0; i < 400; ++i)
+                failed += !store->SetString("KEY_" + std::to_string(i), std::string(2000, 'v'));
+            const bool checks[] = {
+                failed > 0,                                                       // 10
+                store->FailedWrites() == static_cast<uint64_t>(failed),           // 11
+                ErrorLines(log) == 1 && log.Contains("progress cannot be saved"), // 12
+                store->WriteError().find("could not write") != std::string::npos, // 13
+                store->GetInt("LAST_LEVEL") == 3,                                 // 14: what was saved stays
+            };
+            for (int i = 4; i >= 0; --i)
+                if (!checks[i]) code = 10 + i;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 none failed, 11 miscounted, 12 not said once, 13 no reason, "
+                                         "14 lost a saved value";
 }
