@@ -107,7 +107,7 @@ std::string Stem(const std::string& w) {
 bool Shows(const std::string& q, const std::string& a) {
     if (q == a) return true;
     if (q.size() > a.size() && q.compare(0, a.size(), a) == 0) return true;
-    if (a.size() >= 5 && q.size() >= a.size() && q.compare(0, a.size() - 1, a, 0, a.size() - 1) == 0)
+    if (a.size() >= 6 && q.size() >= a.size() && q.compare(0, a.size() - 1, a, 0, a.size() - 1) == 0)
         return true;
     // A plural answer to a singular question word ("kidneys" for "kidney").
     return q.size() >= 4 && a.size() > q.size() && a.size() - q.size() <= 2 && a.compare(0, q.size(), q) == 0;
@@ -274,9 +274,14 @@ size_t TriviaBankCheck::CodePoints(const std::string& s) {
 }
 
 std::string TriviaBankCheck::NormalizeQuestion(const std::string& q) {
+    // Letters and digits, plus the symbols a question may be about ("What is '&' called?");
+    // spacing, case and ordinary punctuation do not count.
+    static const std::string kPunctuation = ".,;:!?'\"()-";
     std::string out;
     for (unsigned char c : q)
-        if (std::isalnum(c) || c >= 0x80) out.push_back(static_cast<char>(std::tolower(c)));
+        if (std::isalnum(c) || c >= 0x80 ||
+            (std::isgraph(c) && kPunctuation.find(static_cast<char>(c)) == std::string::npos))
+            out.push_back(static_cast<char>(std::tolower(c)));
     return out;
 }
 
@@ -458,10 +463,16 @@ void TriviaBankCheck::NoteAcrossFiles(std::vector<BankReport>& reports) const {
         if (!p[i].right.empty()) byAnswer[p[i].rightKey].push_back(i);
         if (p[i].rightKey.size() >= 5) byFirstWord[p[i].right.front()].push_back(i);
     }
-    auto sharedSubject = [&](size_t a, size_t b, const std::vector<std::string>& leaveOut) {
+    // How many questions use each subject word: a word that many questions share ("colour",
+    // "planet") ties two of them to no particular subject.
+    std::unordered_map<std::string, int> uses;
+    for (const Prepared& x : p)
+        for (const std::string& s : x.subject)
+            ++uses[s];
+    auto sharedSubject = [&](size_t a, size_t b, const std::vector<std::string>& leaveOut, bool rareOnly) {
         std::vector<std::string> out;
         for (const std::string& s : p[a].subject) {
-            if (!p[b].subject.count(s)) continue;
+            if (!p[b].subject.count(s) || (rareOnly && uses[s] > kRareSubjectUses)) continue;
             bool inAnswer = false;
             for (const std::string& w : leaveOut)
                 inAnswer = inAnswer || Stem(w) == s;
@@ -478,7 +489,7 @@ void TriviaBankCheck::NoteAcrossFiles(std::vector<BankReport>& reports) const {
             }
     };
 
-    // A question that states another's answer, on the same subject.
+    // A question that states another's answer, on the same uncommon subject.
     for (size_t a = 0; a < m_entries.size(); ++a) {
         std::set<size_t> noted;
         for (const std::string& w : std::set<std::string>(p[a].question.begin(), p[a].question.end())) {
@@ -487,7 +498,7 @@ void TriviaBankCheck::NoteAcrossFiles(std::vector<BankReport>& reports) const {
             for (size_t b : it->second) {
                 if (b == a || noted.count(b) || p[b].rightKey == p[a].rightKey) continue;
                 if (!Contains(p[a].question, p[b].right) || Contains(p[b].question, p[b].right)) continue;
-                const auto shared = sharedSubject(a, b, p[b].right);
+                const auto shared = sharedSubject(a, b, p[b].right, true);
                 if (shared.empty()) continue;
                 noted.insert(b);
                 note(a, "the question states \"" + m_entries[b].right + "\", the answer to " + where(b) +
@@ -500,7 +511,7 @@ void TriviaBankCheck::NoteAcrossFiles(std::vector<BankReport>& reports) const {
         for (size_t x = 0; x < group.size(); ++x)
             for (size_t y = x + 1; y < group.size(); ++y) {
                 const size_t a = group[x], b = group[y];
-                const auto shared = sharedSubject(a, b, p[a].right);
+                const auto shared = sharedSubject(a, b, p[a].right, false);
                 if (shared.size() < 2) continue;
                 std::string words;
                 for (const std::string& s : shared)

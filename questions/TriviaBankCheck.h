@@ -42,6 +42,8 @@ public:
     static constexpr int kMinTopics = 13;
     static constexpr double kMinTopicShare = 0.05;
     static constexpr double kMaxTopicShare = 0.12;
+    // A subject word used by more questions than this is too common to tie two together.
+    static constexpr int kRareSubjectUses = 8;
 
     // Picture names a question may carry (the trivia icon catalogue).
     explicit TriviaBankCheck(std::set<std::string> knownPictures = {})
@@ -52,7 +54,7 @@ public:
     // Rules over a whole shipped set: minimum counts per bank and the topic spread.
     void CheckShipped(BankReport& report, int minimumQuestions) const;
     // Reviewer's notes over every file checked so far: a question whose text states the
-    // right answer of another question on the same subject, or two questions that seem to
+    // right answer of another question on the same uncommon subject, or two questions that seem to
     // ask the same fact. Each note goes to the report of the file it names first.
     void NoteAcrossFiles(std::vector<BankReport>& reports) const;
 

@@ -93,6 +93,7 @@ TEST(BankCheck, AnswersGivenAwayByTheirQuestion) {
         {"Which travels faster, light or sound?", "Light", "Sound", ""},
         {"What letter comes next: J, F, M, A, M, J, ...?", "J", "A", ""},
         {"What did the ancient Egyptians write on?", "Papyrus", "Silk", ""},
+        {"Which sea creature squirts ink?", "Squid", "Jellyfish", ""},
         {"Which nuts go into Genoese pesto?", "Pine nuts", "Walnuts", ""},
         {"5 machines make 5 toys in 5 minutes. How long do 100 machines take to make 100?", "5 minutes",
          "100 minutes", ""},
@@ -177,6 +178,9 @@ TEST(BankCheck, DuplicatesAcrossFilesAndTheShippedRules) {
     ASSERT_EQ(b.problems.size(), 1u);
     EXPECT_EQ(b.problems[0].rule, "duplicate");
     EXPECT_NE(b.problems[0].message.find("a.txt:3"), std::string::npos);
+    BankReport c = checker.Check("c.txt", "C\n{\n\"What is '&' called?\" \"Ampersand\" \"Caret\"\n"
+                                          "\"What is '^' called?\" \"Caret\" \"Ampersand\"\n}\n");
+    EXPECT_TRUE(c.problems.empty()) << "questions about different symbols are different questions";
     checker.CheckShipped(a, 2);
     EXPECT_EQ(Rules(a), (std::vector<std::string>{"count@0", "topics@0"}));
 
