@@ -16,10 +16,10 @@ struct Shipped {
     const char* resource;
     int minimum;
 };
-const Shipped kShipped[] = {{TheTriviaHandler::EASY_FILE, 400},
-                            {TheTriviaHandler::MEDIUM_FILE, 400},
-                            {TheTriviaHandler::HARD_FILE, 250},
-                            {TheTriviaHandler::FUN_FILE, 250}};
+const Shipped kShipped[] = {{TheTriviaHandler::EASY_FILE, 900},
+                            {TheTriviaHandler::MEDIUM_FILE, 900},
+                            {TheTriviaHandler::HARD_FILE, 600},
+                            {TheTriviaHandler::FUN_FILE, 600}};
 
 void PrintText(const BankReport& r) {
     std::printf("%s: %s, %d questions, %zu skipped\n", r.file.c_str(), r.loaded ? "loaded" : "NOT LOADED",
