@@ -1,5 +1,7 @@
 #include "race/LevelManager.h"
 
+#include "modes/PickupHandler.h"
+#include "modes/TraceGift.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Debug.h"
@@ -62,6 +64,9 @@ void LevelManager::Awake() {
     level->transform()->SetParent(transform());
     if (m_kingHat) m_kingHat->gameObject()->SetActive(false);
     if (m_tutHandler) m_tutHandler->HideTUT();
+    // The gift coin flies only down a running track, and not in the very first race.
+    if (m_giftHandler && (level->IsSpecialRun() || !UserData::IsTUTShown()))
+        m_giftHandler->gameObject()->SetActive(false);
     if (level->IsSpecialMode() || level->IsBossMode()) {
         if (m_groundCollider)
             m_groundCollider->transform()->SetLocalPosition(m_groundCollider->transform()->localPosition() -
@@ -102,6 +107,7 @@ void LevelManager::Start() {
     m_topToWin = Randomizer::GetTopToWin(-1);
     level->SetUp(this);
     if (m_player) m_player->SetUp(level);
+    if (m_pickupHandler) m_pickupHandler->SetUp(level);
     if (!level->IsBossMode() && !level->IsBasketballMode() && m_player)
         m_player->transform()->SetPosition(m_player->transform()->position() + glm::vec3(0, 1.5f, 0));
     UIHandler* ui = UIHandler::I.Get();
@@ -135,6 +141,7 @@ void LevelManager::Update() {
         if (!m_isGameStarted) return;
     }
     if (!m_isGameFinished) UIPause::WatchRace();
+    if (m_giftHandler) m_giftHandler->OnUpdate(level);
     if (m_player) m_player->OnUpdate();
     level->OnUpdate();
     if (!IsNormalRun() || !m_player) return;
@@ -223,6 +230,7 @@ Engine::Routine LevelManager::WaitForCamera() {
 void LevelManager::StartGame() {
     m_isStarting = false;
     LevelEntity* level = m_levelEntity.Get();
+    if (m_giftHandler) m_giftHandler->OnGameStart(level);
     m_oldCoins = UserData::GetCoins();
     m_isGameStarted = true;
     if (m_hudUI && m_hudUI->m_questionUI) m_hudUI->m_questionUI->ShowQuestion();
@@ -314,11 +322,42 @@ void LevelManager::ShowFloatingText(const std::string& text, float speed) {
     if (m_textPopupHandler) m_textPopupHandler->ShowText(text, speed);
 }
 
+void LevelManager::EatPickup(PickupEntity* pickup) {
+    if (pickup && pickup->Collect() && m_pickupHandler) m_pickupHandler->ActiveSkill(pickup->m_type);
+}
+
+void LevelManager::ActivePickup(PickupEntity::Type pType) {
+    switch (pType) {
+    case PickupEntity::Type::SpeedUp:
+        if (m_player) m_player->SetSpeedUp(true);
+        ShowFloatingText("Speed Up!", 1.0f);
+        break;
+    case PickupEntity::Type::Freezing:
+        if (m_levelEntity) m_levelEntity->SetFreezing();
+        ShowFloatingText("Freezing!", 1.0f);
+        break;
+    default: break;
+    }
+}
+
+void LevelManager::DeactivePickup(PickupEntity::Type pType) {
+    switch (pType) {
+    case PickupEntity::Type::SpeedUp:
+        if (m_player) m_player->SetSpeedUp(false);
+        break;
+    case PickupEntity::Type::Freezing:
+        if (m_levelEntity) m_levelEntity->UnFreezing();
+        break;
+    default: break;
+    }
+}
+
 void LevelManager::EatKey(Engine::GameObject* key) {
     if (m_eatPickupEffect && key) {
         m_eatPickupEffect->transform()->SetPosition(key->transform()->position());
         m_eatPickupEffect->Play();
     }
+    if (m_pickupHandler) m_pickupHandler->ActiveKey(key);
 }
 
 // ---------------------------------------------------------------- special level
@@ -386,6 +425,7 @@ void LevelManager::EndGame() {
     if (m_isGameFinished) return;
     LevelEntity* level = m_levelEntity.Get();
     if (level) level->OnPlayerFinished();
+    if (m_pickupHandler) m_pickupHandler->OnGameEnd();
     if (TheTriviaHandler* bank = TheTriviaHandler::Instance()) bank->Save();
     m_isGameFinished = true;
     if (m_hudUI) m_hudUI->OnGameFinished();

@@ -4,6 +4,7 @@
 // records it and moves on to the next race. One per race scene, reached as LevelManager::I.
 //
 // Sections: scene links | race state | engine calls | race operations | endings
+#include "modes/PickupEntity.h"
 #include "platform/runtime/Behaviour.h"
 #include "platform/runtime/RuntimeLocal.h"
 
@@ -13,11 +14,13 @@ class AnswerGate;
 class CameraFollow;
 class CombineEffect;
 class LevelEntity;
+class PickupHandler;
 class Player;
 class QuestionGate;
 class ResourcesManager;
 class TUTHandler;
 class TextPopupHandler;
+class TraceGift;
 class UIHud;
 
 class LevelManager : public Engine::Behaviour {
@@ -47,6 +50,8 @@ public:
     Engine::Ref<Engine::Transform> m_libraryRoom; // the trophy room behind the home page
     Engine::Ref<Engine::Transform> m_libraryCamMarker;
     Engine::Ref<TextPopupHandler> m_textPopupHandler;
+    Engine::Ref<TraceGift> m_giftHandler;       // the gift coin flying down the track
+    Engine::Ref<PickupHandler> m_pickupHandler; // pickups and the level's key
 
     // ---- race state ----
     Engine::Ref<LevelEntity> m_levelEntity;
@@ -97,6 +102,11 @@ public:
     // A won round waits for its last qualifiers before it can record them.
     bool AreWinUsersPending() const { return m_winUsersPending; }
     LevelEntity* GetLevel() const { return m_levelEntity.Get(); }
+    // The player's runner touched a pickup: its effect starts unless it was taken already.
+    void EatPickup(PickupEntity* pickup);
+    void ActivePickup(PickupEntity::Type pType);
+    void DeactivePickup(PickupEntity::Type pType);
+    // The player took the level's key (by touch, or by the basketball through it).
     void EatKey(Engine::GameObject* key);
     void ShowCoolText();
     void ShowComboText(int combo);

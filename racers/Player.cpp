@@ -1,5 +1,7 @@
 #include "racers/Player.h"
 
+#include "modes/PickupHandler.h"
+#include "modes/TraceGift.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -254,6 +256,16 @@ void Player::Revive() {
 
 std::string Player::GetWinAnim() const { return "DANCE_" + std::to_string(UserData::GetCurrentWinAnim()); }
 
+void Player::CollectCoin(Engine::GameObject* coinObj) {
+    if (TraceGift* gift = coinObj ? coinObj->GetComponentInParent<TraceGift>() : nullptr) gift->CollectCoin();
+}
+
+void Player::CollectPickup(Engine::GameObject* pickupObj) {
+    PickupEntity* pickup = pickupObj ? pickupObj->GetComponentInParent<PickupEntity>() : nullptr;
+    if (!pickup) return;
+    if (LevelManager* lm = LevelManager::I.Get()) lm->EatPickup(pickup);
+}
+
 void Player::CollectKey(Engine::GameObject* keyObj) {
     if (LevelManager* lm = LevelManager::I.Get()) lm->EatKey(keyObj);
 }
@@ -261,6 +273,10 @@ void Player::CollectKey(Engine::GameObject* keyObj) {
 void Player::SetSpeedUp(bool b) {
     if (b == m_speedUp) return;
     m_speedUp = b;
+    // Switched off from here, the speed pickup is over too.
+    if (!b)
+        if (LevelManager* lm = LevelManager::I.Get(); lm && lm->m_pickupHandler)
+            lm->m_pickupHandler->DeactiveSkill(PickupEntity::Type::SpeedUp);
 }
 
 void PlayerArrow::Update() {

@@ -29,6 +29,9 @@ public:
     void Revive() override;
     bool OnReady() override;
     bool Crash() override;
+    void CollectCoin(Engine::GameObject* coinObj) override;
+    void CollectPickup(Engine::GameObject* pickupObj) override;
+    // Also the basketball's way in: a ball the player threw through the key.
     void CollectKey(Engine::GameObject* keyObj) override;
     void SetSpeedUp(bool b) override;
 

@@ -3,6 +3,7 @@
 #include "content/race/BootScene.h"
 #include "content/race/Levels.h"
 #include "content/race/Palette.h"
+#include "content/race/Pickups.h"
 #include "content/race/Runners.h"
 #include "content/race/TrophyRoom.h"
 #include "content/race/TutorialOverlay.h"
@@ -96,10 +97,7 @@ void BuildRaceScene() {
     lm->m_camareFollow = follow;
     camGo->AddComponent<CurvedWorldShaderHelper>();
 
-    GameObject* crown = GameObject::Create("KingHat", root->transform());
-    crown->AddComponent<Engine::MeshRenderer>(Engine::PrimitiveMesh::Cylinder, Materials().crown)->size = {
-        0.5f, 0.3f, 0.5f};
-    lm->m_kingHat = crown->transform();
+    lm->m_kingHat = BuildLeaderCrown(root->transform());
 
     // The trophy room behind the home page, with its camera marker.
     LibraryRoomHandler* room = BuildTrophyRoom(root->transform());
@@ -111,6 +109,8 @@ void BuildRaceScene() {
 
     GameObject* popups = GameObject::Create("TextPopups", root->transform());
     lm->m_textPopupHandler = popups->AddComponent<TextPopupHandler>();
+
+    BuildTrackPickups(root->transform(), lm);
 
     GameObject* fog = GameObject::Create("Fog", root->transform());
     auto* fs = fog->AddComponent<FogSettings>();
