@@ -1,5 +1,8 @@
 #include "backends/desktop/DesktopLoop.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/OpenALBackend.h"
 #include "backends/desktop/Screenshot.h"
@@ -7,6 +10,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/services/ScreenCapture.h"
+#include "platform/services/ShareSheet.h"
 
 #include <chrono>
 #include <cstdio>
@@ -80,6 +85,11 @@ LoopReport RunWindowed(Engine::Runtime& runtime, const WindowOptions& windowOpti
     }
     report.context = renderer->Description();
     Engine::Screen::SetPixelReader([renderer](int x, int y) { return renderer->ReadPixel(x, y); });
+    Engine::ScreenCapture::SetFrameReader(
+        [renderer](int w, int h, std::vector<uint8_t>& rgba) { return renderer->ReadPixels(w, h, rgba); });
+    // No share sheet on the desktop: the words go on the clipboard (GLFW's, of the window's context).
+    Engine::ShareSheet::SetHandler(Engine::ShareSheet::DesktopHandler(
+        [](const std::string& text) { glfwSetClipboardString(glfwGetCurrentContext(), text.c_str()); }));
     window->SetInput(Engine::InputSystem::Current());
     UseSound();
 
@@ -134,6 +144,8 @@ LoopReport RunWindowed(Engine::Runtime& runtime, const WindowOptions& windowOpti
     }
 
     Engine::Screen::SetPixelReader(nullptr);
+    Engine::ScreenCapture::SetFrameReader(nullptr);
+    Engine::ShareSheet::SetHandler(nullptr);
     renderer->Release();
     window->SetInput(nullptr);
     return report;
