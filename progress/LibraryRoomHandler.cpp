@@ -6,6 +6,8 @@
 #include "platform/runtime/Mathf.h"
 #include "platform/runtime/Time.h"
 #include "progress/TrophyEntity.h"
+#include "progress/UIMysteryChest.h"
+#include "progress/UISupplyBox.h"
 #include "progress/UserData.h"
 #include "qv/CombineEffect.h"
 #include "race/LevelManager.h"
@@ -223,8 +225,15 @@ void LibraryRoomHandler::GoToHome() {
 }
 
 Engine::Routine LibraryRoomHandler::GoToHomeRoutine() {
-    // The mystery chest follows an unveiling from the third level on; until the game has it,
-    // the chest counts as opened and closed, and the room goes on to the home page.
+    // The mystery chest follows an unveiling from the third level on; the room stays still
+    // while it, and the prize it hands to the supply box page, are up.
+    if (UIHandler* ui = UIHandler::I.Get(); ui && ui->GetMenu<UIMysteryChest>())
+        ui->GotoMenu<UIMysteryChest>();
+    const auto open = [](const UIPage* page) { return page && page->IsEnabled(); };
+    while (open(UIMysteryChest::I.Get()) || open(UISupplyBox::I.Get())) {
+        m_timer = 0.0f;
+        co_await Engine::WaitForNextFrame{};
+    }
     m_timer = 0.0f;
     co_await Engine::WaitForSeconds{0.25f};
     OpenHome();

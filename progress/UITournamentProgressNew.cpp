@@ -5,10 +5,12 @@
 #include "platform/runtime/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/UILuckySpin.h"
 #include "progress/UserData.h"
 #include "qv/QVScaleOnEnable.h"
 #include "race/Randomizer.h"
 #include "ui/QVText.h"
+#include "ui/UIHandler.h"
 #include "ui/UIMovHelper.h"
 #include "ui/theLocalizer.h"
 
@@ -273,9 +275,14 @@ Engine::Routine UITournamentProgressNew::FinishRoundRoutine(Engine::Ref<Engine::
 
     const UITournamentNode::Item reward = finished ? finished->GetRewardItem() : UITournamentNode::Item::Coin;
     if (reward == UITournamentNode::Item::LuckySpin || reward == UITournamentNode::Item::GachaMachine) {
-        // The lucky wheel comes here; until the game has it, the round goes on as if the
-        // wheel had been spun and closed, and the player gets the button to the next race.
+        // The wheel pays this round and leads on to the next race: no button here.
         co_await Engine::WaitForSeconds{0.5f};
+        UIHandler* ui = UIHandler::I.Get();
+        if (ui && ui->GetMenu<UILuckySpin>()) {
+            ui->GotoMenu<UILuckySpin>();
+            m_animating = false;
+            co_return;
+        }
     }
     if (button) button->SetActive(true);
     m_animating = false;

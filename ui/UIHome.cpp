@@ -4,6 +4,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "progress/UIBoxUnlock.h"
 #include "progress/UIPPRedeem.h"
 #include "progress/UITournamentProgressNew.h"
 #include "progress/UserData.h"
@@ -54,9 +55,10 @@ void UIHome::OnEnable() {
     UpdateCashButton();
     // A full row of keys opens the key boxes first, but not when the round is being retried.
     if (UserData::IsFullKey() && lm && !LevelManager::_isRestart) {
-        if (UIPage* boxes = m_boxUnlockPage.Get()) {
+        UIHandler* ui = UIHandler::I.Get();
+        if (ui && ui->GetMenu<UIBoxUnlock>()) {
             Enable(false);
-            if (UIHandler* ui = UIHandler::I.Get()) ui->GotoMenu(boxes, false);
+            ui->GotoMenu<UIBoxUnlock>();
         }
     }
 }

@@ -27,7 +27,6 @@ public:
     // Pages the home page hands over to; until they exist their buttons stay hidden and
     // the flow goes on without them.
     Engine::Ref<UIPage> m_shopPage;
-    Engine::Ref<UIPage> m_boxUnlockPage;
 
     void Awake() override;
     void OnEnable() override;

@@ -6,6 +6,8 @@
 #include "platform/ui/Canvas.h"
 #include "progress/UIGiveCoinHandler.h"
 #include "progress/UIPPAdd.h"
+#include "progress/UIProgressReward.h"
+#include "progress/UISupplyBox.h"
 #include "progress/UITournamentProgressNew.h"
 #include "progress/UserData.h"
 #include "qv/CombineEffect.h"
@@ -26,8 +28,11 @@ bool InterstitialDue() {
 
 // A page offering something on top of the win page; the progress waits until it is done.
 bool RewardPageOpen() {
-    const UIPPAdd* cash = UIPPAdd::I.Get();
-    return cash && cash->IsEnabled();
+    for (const UIPage* page : {static_cast<const UIPage*>(UISupplyBox::I.Get()),
+                               static_cast<const UIPage*>(UIProgressReward::I.Get()),
+                               static_cast<const UIPage*>(UIPPAdd::I.Get())})
+        if (page && page->IsEnabled()) return true;
+    return false;
 }
 
 } // namespace

@@ -57,6 +57,18 @@ std::vector<std::string> PagePilot::Choices(const std::string& page, bool watch)
     }
     if (page == "UIPPAdd") return watch ? V{"CollectWithAdButton"} : V{"CollectButton", "NoThanksButton"};
     if (page == "UIPPRedeem") return {"ExitButton"};
+    if (page == "UISupplyBox")
+        return watch ? V{"GetItWithAdButton", "ClaimWithAdButton", "UseItButton"} : V{"NoThanksButton"};
+    if (page == "UIProgressReward") return {"TapToContinueButton"};
+    if (page == "UIBoxUnlock") {
+        V boxes{watch ? "MoreKeysWithAdButton" : "NoThanksButton"};
+        for (int i = 1; i <= 9; ++i)
+            boxes.push_back("BoxButton" + std::to_string(i));
+        return boxes;
+    }
+    if (page == "UIMysteryChest") return watch ? V{"OpenWithAdButton"} : V{"NoThanksButton"};
+    if (page == "UILuckySpin") return {watch ? "SpinWithAdButton" : "NoThanksButton", "SpinButton"};
+    if (page == "UIGachaMachine") return {"NoThanksButton"};
     if (page == "UIPause") return {"ResumeButton"};
     if (page == "UITextPopupMenu") return {"GotItButton"};
     if (page == "UIShowingIAd") return {}; // it counts down by itself

@@ -4,6 +4,7 @@
 #include "content/race/Levels.h"
 #include "content/race/Palette.h"
 #include "content/race/Pickups.h"
+#include "content/race/RewardScenes.h"
 #include "content/race/Runners.h"
 #include "content/race/TrophyRoom.h"
 #include "content/race/TutorialOverlay.h"
@@ -50,6 +51,7 @@ void BuildGameManager() {
     BuildSkinCatalogue(catalogue->transform());
     catalogue->SetActive(false);
     rs->m_skinHandler = catalogue->GetComponent<SkinHandler>();
+    FillRewardLists(*rs);
     auto* gm = go->AddComponent<GameManager>();
     gm->m_rsManager = rs;
     GameObject* audio = GameObject::Create("Audio", go->transform());
@@ -103,6 +105,7 @@ void BuildRaceScene() {
     LibraryRoomHandler* room = BuildTrophyRoom(root->transform());
     lm->m_libraryRoom = room->transform();
     lm->m_libraryCamMarker = room->m_camMarker;
+    BuildFloatingSupplyBox(room->transform());
 
     TUTHandler* tutHandler = BuildTutorialOverlay(root->transform());
     lm->m_tutHandler = tutHandler;
@@ -130,6 +133,7 @@ void RegisterGame() {
     for (const char* name :
          {LevelLoader::INGAME_SCENE, LevelLoader::INGAME_SPECIAL_SCENE, LevelLoader::INGAME_BOSS_SCENE})
         Engine::SceneManager::RegisterScene(name, [] { BuildRaceScene(); });
+    RegisterRewardScenes();
 }
 
 } // namespace Content

@@ -7,6 +7,9 @@
 #include "content/ui/MessagePages.h"
 #include "content/ui/PausePage.h"
 #include "content/ui/ResultPages.h"
+#include "content/ui/RewardPages.h"
+#include "content/ui/ShopPages.h"
+#include "content/ui/WheelPages.h"
 
 #include "content/ui/UIBuild.h"
 #include "platform/audio/AudioSource.h"
@@ -60,6 +63,7 @@ void BuildRoot(GameObject& root) {
     BuildHud(root);
     Content::BuildAdOverlay(root); // its sorting order puts the adverts over every page
     BuildHome(root);
+    BuildShop(root);
     BuildBonusRevive(root);
     BuildBonus(root);
     BuildBoss(root);
@@ -71,6 +75,12 @@ void BuildRoot(GameObject& root) {
     BuildLose(root);
     BuildTUTWin(root);
     BuildBetCoins(root);
+    BuildMysteryChest(root);
+    BuildLuckySpin(root);
+    BuildGachaMachine(root);
+    BuildBoxUnlock(root);
+    BuildProgressReward(root);
+    BuildSupplyBox(root);
     BuildPPAdd(root);
     BuildPPRedeem(root);
     BuildPause(root);

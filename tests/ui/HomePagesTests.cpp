@@ -10,6 +10,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "progress/UIBoxUnlock.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
 #include "race/LevelEntity.h"
@@ -227,19 +228,15 @@ TEST_F(AroundRaceTest, AFullRowOfKeysHandsTheHomePageToTheKeyBoxesUnlessTheRound
     UIHome* home = Page<UIHome>();
     struct Case {
         int keys;
-        bool restart, withBoxes, handedOver;
+        bool restart, handedOver;
     };
-    for (const Case& c : {Case{3, false, true, true}, Case{3, true, true, false}, Case{2, false, true, false},
-                          // No key boxes yet: the home page simply stays.
-                          Case{3, false, false, false}}) {
-        SCOPED_TRACE(c.keys * 100 + c.restart * 10 + c.withBoxes);
+    for (const Case& c : {Case{3, false, true}, Case{3, true, false}, Case{2, false, false}}) {
+        SCOPED_TRACE(c.keys * 100 + c.restart * 10);
         UserData::SetKeys(c.keys);
         LevelManager::_isRestart = c.restart;
-        // Any page stands in for the key boxes here.
-        home->m_boxUnlockPage = c.withBoxes ? static_cast<UIPage*>(Page<UITextPopupMenu>()) : nullptr;
         Ui().GotoMenu<UIHome>();
         EXPECT_EQ(home->IsEnabled(), !c.handedOver);
-        EXPECT_EQ(Page<UITextPopupMenu>()->IsEnabled(), c.handedOver);
+        EXPECT_EQ(Page<UIBoxUnlock>()->IsEnabled(), c.handedOver);
         LevelManager::_isRestart = false; // a restart would start the race at once
         Ui().HideAllMenus();
         Frames(2);
