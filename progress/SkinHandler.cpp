@@ -42,6 +42,13 @@ bool SkinHandler::IsShapeSkin(int id) const {
     return d && d->m_isShapeSkin;
 }
 
+bool SkinHandler::IsColorSkin(int id) const {
+    const SkinDesc* d = Desc(GetSkinByID(id));
+    return d && d->m_isColorSkin;
+}
+
+const SkinDesc* SkinHandler::GetDesc(int id) const { return Desc(GetSkinByID(id)); }
+
 CharacterSkin* SkinHandler::Show(int skin, int col) {
     CharacterSkin* shown = GetSkinByID(skin);
     if (!shown && !m_skins.empty()) shown = m_skins.front().Get();
@@ -84,9 +91,25 @@ void SkinHandler::CheckOwned() const {
 }
 
 void SkinHandler::EnsureSelection() const {
-    if (UserData::GetCurrentSkin() == -1)
-        if (const SkinDesc* d = Desc(GetSkinShapeByIndex(0))) UserData::SetSkinOwned(d->m_id, true, true);
-    if (UserData::GetCurrentCol() == -1)
-        if (const SkinDesc* d = Desc(GetSkinByIndex(0))) UserData::SetColOwned(d->m_id, true);
+    // A skin is a shape or a special skin, never a colour.
+    const int skin = UserData::GetCurrentSkin();
+    const SkinDesc* worn = GetDesc(skin);
+    if (!worn || worn->m_isColorSkin) {
+        if (const SkinDesc* d = Desc(GetSkinShapeByIndex(0))) {
+            UserData::SetSkinOwned(d->m_id, true, false);
+            UserData::SetCurrentSkin(d->m_id, true);
+        }
+    } else if (!IsShapeSkin(UserData::GetOldShapeSkin())) {
+        // The shape a colour goes back to: the first one when the stored one is gone.
+        if (const SkinDesc* d = Desc(GetSkinShapeByIndex(0))) {
+            UserData::SetCurrentSkin(d->m_id, true);
+            UserData::SetCurrentSkin(skin, worn->m_isShapeSkin);
+        }
+    }
+    if (!IsColorSkin(UserData::GetCurrentCol()))
+        if (const SkinDesc* d = Desc(GetSkinByIndex(0))) {
+            UserData::SetColOwned(d->m_id, false);
+            UserData::SetCurrentCol(d->m_id);
+        }
     CheckOwned();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CharacterSkin;
+class SkinDesc;
 
 class SkinHandler : public Engine::Behaviour {
 public:
@@ -19,12 +20,17 @@ public:
     CharacterSkin* GetSkinShapeByIndex(int i) const;
     CharacterSkin* GetSkinByIndex(int i) const;
     bool IsShapeSkin(int id) const;
+    bool IsColorSkin(int id) const;
+    // The catalogue entry of an id; null when no model has it.
+    const SkinDesc* GetDesc(int id) const;
     // The racing runner's look: the store's selection.
     CharacterSkin* UpdateSkin();
     CharacterSkin* UpdateUISkin(int skin, int col);
     // Free entries become owned.
     void CheckOwned() const;
-    // A fresh install owns and wears the first shape skin and the first colour.
+    // A fresh install owns and wears the first shape skin and the first colour. A stored
+    // selection that no entry has (an older or edited save) falls back the same way, and
+    // the rest of the save stays as it is.
     void EnsureSelection() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "content/race/TrophyRoom.h"
 
 #include "content/race/Palette.h"
+#include "content/race/Runners.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
@@ -319,6 +320,7 @@ LibraryRoomHandler* BuildTrophyRoom(Transform* parent) {
     Walls(room->transform());
     TrophyCase(room->transform(), handler);
     handler->m_newTrophyUnlockedEffect = UnlockEffect(room->transform(), "NewTrophyUnlockedEffect");
+    handler->m_homePlayer = BuildHomePlayer(room->transform(), {kMarkerPos.x - 5.5f, 0.0f, 1.1f}, 75.0f);
     return handler;
 }
 

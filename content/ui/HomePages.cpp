@@ -102,7 +102,7 @@ void BuildHome(GameObject& root) {
             ->gameObject();
     if (auto* label = page->m_playButton->GetComponentInChildren<Engine::RichText>(true))
         label->SetFontSize(96.0f);
-    // The shop is not there yet: the button stays hidden rather than do nothing.
+    // Shown once the shop is built and linked to the page (UIHome::m_shopPage).
     page->m_shopButton =
         UIBuild::MakeButton(go, "ShopButton", "SHOP", {0.0f, -820.0f}, {340.0f, 120.0f})->gameObject();
     page->m_shopButton->SetActive(false);

@@ -2,7 +2,7 @@
 // The pages around a race laid out in code: the home page, the revive offer after a failed
 // special, boss or basketball level, and the results of those levels.
 //
-// Button names: UIHome "PlayButton", "ShopButton" (hidden until there is a shop),
+// Button names: UIHome "PlayButton", "ShopButton" (opens UIShop),
 // "PaypalButton" (cash feature only), "TapticButton", the name field "NameInputField";
 // UIBonusRevive "ContinueButton" (revive with a video), "NoThanksButton"; UIBonus and UIBoss
 // "ClaimWithAdButton", "NoThanksButton".

@@ -144,7 +144,7 @@ TEST_F(AroundRaceTest, HomePageShowsTheWaitingRaceAndItsSwitches) {
     EXPECT_TRUE(home->m_progressNew->gameObject()->activeSelf());
     EXPECT_FALSE(home->m_reviewTimeBar->activeSelf());
     EXPECT_FALSE(home->m_noQuestionsText->gameObject()->activeSelf());
-    EXPECT_FALSE(Showing(home, "ShopButton")) << "no shop yet: no dead button";
+    EXPECT_TRUE(Showing(home, "ShopButton")) << "the shop is there to open";
     EXPECT_FALSE(Showing(home, "PaypalButton")) << "the cash feature is off";
     UserData::SetShowPaypal(true);
     Frames(1);
