@@ -76,10 +76,17 @@ std::string ThreeDigits(int n) {
 // ---------------------------------------------------------------------------------------------
 // Level and round
 
-int UserData::GetLastLevel() { return Cached(C().lastLevel, LAST_LEVEL, 1); }
-void UserData::SetLastLevel(int lvl) { Store(C().lastLevel, LAST_LEVEL, lvl); }
-int UserData::GetLastRound() { return PlayerPrefs::GetInt(LAST_ROUND, 0); }
-void UserData::SetLastRound(int round) { PlayerPrefs::SetInt(LAST_ROUND, round); }
+// A stored level is 1 or more; level 0 builds the tutorial track when it is set on purpose.
+int UserData::GetLastLevel() { return Cached(C().lastLevel, LAST_LEVEL, 1, 1, MAX_LEVEL); }
+void UserData::SetLastLevel(int lvl) { Store(C().lastLevel, LAST_LEVEL, std::clamp(lvl, 0, MAX_LEVEL)); }
+// The round is MAX_ROUND only for a moment: the race controller moves past the last round and
+// then on to the next level.
+int UserData::GetLastRound() {
+    return std::clamp(PlayerPrefs::GetInt(LAST_ROUND, 0), 0, Randomizer::MAX_ROUND);
+}
+void UserData::SetLastRound(int round) {
+    PlayerPrefs::SetInt(LAST_ROUND, std::clamp(round, 0, Randomizer::MAX_ROUND));
+}
 
 void UserData::NextLevel() {
     const int level = SatAdd(GetLastLevel(), 1);
@@ -91,9 +98,8 @@ void UserData::NextLevel() {
 }
 
 int UserData::NextRound() {
-    const int round = SatAdd(GetLastRound(), 1);
-    SetLastRound(round);
-    return round;
+    SetLastRound(GetLastRound() + 1);
+    return GetLastRound();
 }
 
 bool UserData::IsLastRound() { return GetRoundNumberByRace(-1) == SatAdd(GetLastRound(), 1); }
@@ -139,22 +145,33 @@ void UserData::ResetKeyGot() { PlayerPrefs::SetInt(KEY_GOT, -1); }
 // ---------------------------------------------------------------------------------------------
 // Trivia positions
 
-int UserData::GetEasyStartIndex() { return PlayerPrefs::GetInt(QUES_START_INDEX_EASY, 0); }
-int UserData::GetMediumStartIndex() { return PlayerPrefs::GetInt(QUES_START_INDEX_MEDIUM, 0); }
-int UserData::GetHardStartIndex() { return PlayerPrefs::GetInt(QUES_START_INDEX_HARD, 0); }
-int UserData::GetFunStartIndex() { return PlayerPrefs::GetInt(QUES_START_INDEX_FUN, 0); }
-void UserData::SetEasyStartIndex(int v) { PlayerPrefs::SetInt(QUES_START_INDEX_EASY, v); }
-void UserData::SetMediumStartIndex(int v) { PlayerPrefs::SetInt(QUES_START_INDEX_MEDIUM, v); }
-void UserData::SetHardStartIndex(int v) { PlayerPrefs::SetInt(QUES_START_INDEX_HARD, v); }
-void UserData::SetFunStartIndex(int v) { PlayerPrefs::SetInt(QUES_START_INDEX_FUN, v); }
-int UserData::GetEasyIndex() { return PlayerPrefs::GetInt(QUES_INDEX_EASY, 0); }
-int UserData::GetMediumIndex() { return PlayerPrefs::GetInt(QUES_INDEX_MEDIUM, 0); }
-int UserData::GetHardIndex() { return PlayerPrefs::GetInt(QUES_INDEX_HARD, 0); }
-int UserData::GetFunIndex() { return PlayerPrefs::GetInt(QUES_INDEX_FUN, 0); }
-void UserData::SetEasyIndex(int v) { PlayerPrefs::SetInt(QUES_INDEX_EASY, v); }
-void UserData::SetMediumIndex(int v) { PlayerPrefs::SetInt(QUES_INDEX_MEDIUM, v); }
-void UserData::SetHardIndex(int v) { PlayerPrefs::SetInt(QUES_INDEX_HARD, v); }
-void UserData::SetFunIndex(int v) { PlayerPrefs::SetInt(QUES_INDEX_FUN, v); }
+namespace {
+// Positions in the bank's lists: never negative, and small enough that a start plus the
+// questions used plus a level's gates cannot overflow.
+int Position(const char* key) {
+    return std::clamp(PlayerPrefs::GetInt(key, 0), 0, UserData::MAX_QUESTION_INDEX);
+}
+void SetPosition(const char* key, int v) {
+    PlayerPrefs::SetInt(key, std::clamp(v, 0, UserData::MAX_QUESTION_INDEX));
+}
+} // namespace
+
+int UserData::GetEasyStartIndex() { return Position(QUES_START_INDEX_EASY); }
+int UserData::GetMediumStartIndex() { return Position(QUES_START_INDEX_MEDIUM); }
+int UserData::GetHardStartIndex() { return Position(QUES_START_INDEX_HARD); }
+int UserData::GetFunStartIndex() { return Position(QUES_START_INDEX_FUN); }
+void UserData::SetEasyStartIndex(int v) { SetPosition(QUES_START_INDEX_EASY, v); }
+void UserData::SetMediumStartIndex(int v) { SetPosition(QUES_START_INDEX_MEDIUM, v); }
+void UserData::SetHardStartIndex(int v) { SetPosition(QUES_START_INDEX_HARD, v); }
+void UserData::SetFunStartIndex(int v) { SetPosition(QUES_START_INDEX_FUN, v); }
+int UserData::GetEasyIndex() { return Position(QUES_INDEX_EASY); }
+int UserData::GetMediumIndex() { return Position(QUES_INDEX_MEDIUM); }
+int UserData::GetHardIndex() { return Position(QUES_INDEX_HARD); }
+int UserData::GetFunIndex() { return Position(QUES_INDEX_FUN); }
+void UserData::SetEasyIndex(int v) { SetPosition(QUES_INDEX_EASY, v); }
+void UserData::SetMediumIndex(int v) { SetPosition(QUES_INDEX_MEDIUM, v); }
+void UserData::SetHardIndex(int v) { SetPosition(QUES_INDEX_HARD, v); }
+void UserData::SetFunIndex(int v) { SetPosition(QUES_INDEX_FUN, v); }
 
 void UserData::UpdateStartIndex() {
     SetEasyStartIndex(SatAdd(GetEasyStartIndex(), GetEasyIndex()));
@@ -373,6 +390,88 @@ bool UserData::SetBestScore(int score) {
 
 bool UserData::IsNotifiShown() { return PlayerPrefs::GetInt(NOTI_SHOWN, 0) == 1; }
 void UserData::SetNotifiShown() { PlayerPrefs::SetInt(NOTI_SHOWN, 1); }
+
+// ---------------------------------------------------------------------------------------------
+// Checking values from outside (imports)
+
+std::string UserData::CheckStoredValue(std::string_view key, const Engine::SettingValue& value) {
+    using Engine::SettingType;
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
+    struct Rule {
+        const char* key;
+        SettingType type;
+        double lo, hi; // inclusive; strings have none
+    };
+    static constexpr Rule kRules[] = {
+        {LAST_LEVEL, SettingType::Int, 1, MAX_LEVEL},
+        {LAST_ROUND, SettingType::Int, 0, Randomizer::MAX_ROUND},
+        {BONUS_LEVEL, SettingType::Int, 0, 1},
+        {KEY_GOT, SettingType::Int, -1, kMaxInt},
+        {COIN_NUMBER, SettingType::Int, 0, kMaxInt},
+        {KEYS_NUMBER, SettingType::Int, 0, MAX_KEYS},
+        {QUES_START_INDEX_EASY, SettingType::Int, 0, MAX_QUESTION_INDEX},
+        {QUES_START_INDEX_MEDIUM, SettingType::Int, 0, MAX_QUESTION_INDEX},
+        {QUES_START_INDEX_HARD, SettingType::Int, 0, MAX_QUESTION_INDEX},
+        {QUES_START_INDEX_FUN, SettingType::Int, 0, MAX_QUESTION_INDEX},
+        {QUES_INDEX_EASY, SettingType::Int, 0, MAX_QUESTION_INDEX},
+        {QUES_INDEX_MEDIUM, SettingType::Int, 0, MAX_QUESTION_INDEX},
+        {QUES_INDEX_HARD, SettingType::Int, 0, MAX_QUESTION_INDEX},
+        {QUES_INDEX_FUN, SettingType::Int, 0, MAX_QUESTION_INDEX},
+        {TUT_SHOWN, SettingType::Int, 0, 1},
+        {TUT_HOLD_SHOWN, SettingType::Int, 0, 1},
+        {CURRENT_SKIN_ID, SettingType::Int, -1, kMaxInt},
+        {OLD_SHAPE_SKIN_ID, SettingType::Int, -1, kMaxInt},
+        {CURRENT_COLOR_ID, SettingType::Int, -1, kMaxInt},
+        {CURRENT_WIN_ANIM, SettingType::Int, 0, kMaxInt},
+        {SAVE_USERS, SettingType::String, 0, 0},
+        {SUPPLY_BOX_ITEM_ID, SettingType::Int, 0, kMaxInt},
+        {PROGRESS_ITEM_ID, SettingType::Int, 0, kMaxInt},
+        {PROGRESS_ITEM_PER, SettingType::Float, 0, 1},
+        {REVIEW_SHOWN, SettingType::Int, 0, 1},
+        {PLAYER_NAME, SettingType::String, 0, 0},
+        {USD_NUMBER, SettingType::Float, 0, MAX_USD},
+        {FREE_USD_COLLECT_NUMBER, SettingType::Int, 0, kMaxInt},
+        {PLAY_GAMES, SettingType::Int, 0, kMaxInt},
+        {CONSECUTIVE_DAYS, SettingType::Int, 0, 9},
+        {LAST_DAY, SettingType::String, 0, 0},
+        {BEST_SCORE, SettingType::Int, 0, kMaxInt},
+        {NOTI_SHOWN, SettingType::Int, 0, 1},
+    };
+    // The owned flags of every item, colour and dance: "SKIN_OWNED_7" and so on.
+    const Rule* rule = nullptr;
+    static constexpr Rule kOwned = {"", SettingType::Int, 0, 1};
+    for (const Rule& r : kRules)
+        if (key == r.key) rule = &r;
+    for (const char* prefix : {SKIN_OWNED, SKIN_COLOR_OWNED, WIN_ANIM_OWNED}) {
+        const std::string_view p(prefix);
+        if (key.size() > p.size() && key.substr(0, p.size()) == p &&
+            key.substr(p.size()).find_first_not_of("-0123456789") == std::string_view::npos)
+            rule = &kOwned;
+    }
+    if (!rule) return {};
+
+    if (Engine::TypeOf(value) != rule->type)
+        return std::string("must be ") + (rule->type == SettingType::Int ? "an " : "a ") +
+               Engine::SettingTypeName(rule->type);
+    if (rule->type == SettingType::String) {
+        const std::string& text = std::get<std::string>(value);
+        if (key == SAVE_USERS && !text.empty() && !TournamentUser::FromJson(text))
+            return "must be the game's list of opponents";
+        return {};
+    }
+    const double v = rule->type == SettingType::Int ? static_cast<double>(std::get<int32_t>(value))
+                                                    : static_cast<double>(std::get<float>(value));
+    if (v >= rule->lo && v <= rule->hi) return {};
+    const auto number = [&](double d) {
+        if (rule->type == SettingType::Int) return std::to_string(static_cast<int64_t>(d));
+        std::string text = std::to_string(d);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    };
+    if (rule->hi == kMaxInt) return "must be " + number(rule->lo) + " or more";
+    return "must be from " + number(rule->lo) + " to " + number(rule->hi);
+}
 
 void UserData::ClearCache() {
     Cache& c = C();

@@ -6,6 +6,7 @@
 //
 // Sections: keys, level and round, coins and keys, trivia positions, tutorial,
 // skins/colours/dances, tournament opponents, reward counters, name, cash, misc.
+#include "platform/storage/KeyValueStore.h"
 #include "progress/TournamentUser.h"
 
 #include <string>
@@ -53,6 +54,15 @@ public:
 
     static constexpr int MAX_KEYS = 3;
     static constexpr float MAX_USD = 99.9f;
+    // Bounds of what the level formulas and the question dealer are given: a level past a
+    // million is no player's, and with these bounds no sum or product of them overflows.
+    static constexpr int MAX_LEVEL = 1000000;
+    static constexpr int MAX_QUESTION_INDEX = 1 << 28;
+
+    // Why `value` cannot be stored under `key`: a key of the progress with a value of another
+    // type or outside its range ("must be from 0 to 3"). Empty when it can; keys the progress
+    // does not know always can. Imports check every key with it.
+    static std::string CheckStoredValue(std::string_view key, const Engine::SettingValue& value);
 
     // Level and round
     static int GetLastLevel();

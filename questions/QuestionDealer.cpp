@@ -75,9 +75,11 @@ QuestionDealer::QuestionDealer(int lastLevel, int lastRound) {
 int QuestionDealer::DrawIndex(int64_t& seed, int count) {
     seed = (seed * 1103515245LL + 12345LL) % 2147483648LL;
     if (count <= 0) return 0;
-    const int asFloat = static_cast<int>(static_cast<float>(seed));
+    // Through a float as the dealing always went; a seed near 2^31 rounds up to 2^31, which
+    // no int holds, so the remainder is taken in 64 bits.
+    const int64_t asFloat = static_cast<int64_t>(static_cast<float>(seed));
     // From level 107 on the seed runs negative; fold the remainder back into the range.
-    int i = asFloat % count;
+    int i = static_cast<int>(asFloat % count);
     if (i < 0) i += count;
     return i;
 }

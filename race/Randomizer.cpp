@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -17,9 +19,16 @@ float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x)))
 int Level(int lvl) { return lvl == -1 ? UserData::GetLastLevel() : lvl; }
 int Round(int round) { return round == -1 ? UserData::GetLastRound() : round; }
 
-// trunc(t^0.25 + 1 + sin t), t = x / 0.1
+// Sums and products of levels in 64 bits, brought back into an int's range.
+int Narrow(int64_t v) {
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+int LevelBefore(int lvl) { return Narrow(std::max<int64_t>(static_cast<int64_t>(lvl) - 1, 0)); }
+
+// trunc(t^0.25 + 1 + sin t), t = x / 0.1; levels below 0 count as 0.
 int Wave(float x) {
-    const float t = x / 0.1f;
+    const float t = std::max(x, 0.0f) / 0.1f;
     return static_cast<int>(Pow(t, 0.25f) + 1.0f + Sin(t));
 }
 
@@ -27,7 +36,7 @@ int Wave(float x) {
 
 int Randomizer::GetRaceRoundNumber(int race) {
     race = Level(race);
-    const int m = std::max(race - 1, 0);
+    const int m = LevelBefore(race);
     int a = Wave(static_cast<float>(m));
     if (m >= 2 && a == 1) a = race % 2 + 2;
     return std::clamp(a, 1, MAX_ROUND);
@@ -43,7 +52,9 @@ int Randomizer::GetCharacterNumber(int lvl, bool withRound) {
 
 int Randomizer::GetTopToWin(int lvl) { return GetRaceRoundNumber(lvl) - UserData::GetLastRound(); }
 
-int Randomizer::GetIndex(int lvl, int round) { return Round(round) + 5 * Level(lvl); }
+int Randomizer::GetIndex(int lvl, int round) {
+    return Narrow(static_cast<int64_t>(Round(round)) + 5 * static_cast<int64_t>(Level(lvl)));
+}
 
 int Randomizer::GetLength(int lvl, int round) {
     lvl = Level(lvl);
@@ -62,10 +73,10 @@ float Randomizer::GetDiff(float x) {
 }
 
 float Randomizer::GetOpponentSpeedFactor(int lvl) {
-    return Engine::Mathf::Clamp01(static_cast<float>(std::max(Level(lvl) - 1, 0)) / 3.0f);
+    return Engine::Mathf::Clamp01(static_cast<float>(LevelBefore(Level(lvl))) / 3.0f);
 }
 
-int Randomizer::GetRace(int race) { return std::max(Level(race) - 1, 0); }
+int Randomizer::GetRace(int race) { return LevelBefore(Level(race)); }
 
 int Randomizer::SpinIndex(int lvl) {
     lvl = Level(lvl);
