@@ -2,6 +2,9 @@
 
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/QVSaver.h"
+#include "ui/MB.h"
+#include "ui/UIHandler.h"
+#include "ui/UIQVMessageBox.h"
 
 using Engine::PlayerPrefs;
 
@@ -28,6 +31,19 @@ void UserStorage::Awake() {
 void UserStorage::Start() {
     m_nRunApp = PlayerPrefs::GetInt(RUN_APP, 0) + 1;
     PlayerPrefs::SetInt(RUN_APP, m_nRunApp);
+}
+
+void UserStorage::Update() {
+    if (!s_showSaveProblems || m_bSaveProblemShown) return;
+    const std::string problem = PlayerPrefs::SaveProblem();
+    if (problem.empty()) return;
+    // Over the first page the player meets: the scene loads before it close every page.
+    UIHandler* ui = UIHandler::I.Get();
+    UIQVMessageBox* box = UIQVMessageBox::instance.Get();
+    if (!ui || !box || !ui->GetCurrMenu()) return;
+    box->ShowMessage("progress cannot be saved", problem, MB::OK, MB::INVALID, MB::INVALID, nullptr,
+                     "SAVE_PROBLEM");
+    m_bSaveProblemShown = true;
 }
 
 void UserStorage::Save() {

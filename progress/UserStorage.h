@@ -1,7 +1,8 @@
 #pragma once
 // The one storage object: owns the two stored records and counts the app's starts.
 // Creating it loads both records (a missing or unreadable one starts from defaults and
-// is stored at once); starting it counts this run under "RunApp".
+// is stored at once); starting it counts this run under "RunApp". In the window it tells the
+// player when progress cannot be saved.
 #include "progress/LineLinksData.h"
 #include "progress/SaveData.h"
 #include "qv/Singleton.h"
@@ -33,8 +34,14 @@ public:
     SaveData m_data;
     LineLinksData m_lineLinksdata;
 
+    // Set by the window: a save the game cannot keep is told to the player in a message box,
+    // once a run. Headless runs say it on standard error and in their exit code.
+    static inline bool s_showSaveProblems = false;
+    bool m_bSaveProblemShown = false;
+
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // Stores each record whose type is marked dirty, then clears both marks.
     void Save();

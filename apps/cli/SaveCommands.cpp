@@ -4,6 +4,7 @@
 #include "platform/storage/SettingsExport.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/QVSaver.h"
+#include "progress/UserData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,9 +62,11 @@ std::filesystem::path StoreFile(const std::filesystem::path& dir) { return dir /
 
 // Opens the store for a command; the game may hold it, and then nothing is changed.
 std::unique_ptr<SettingsStore> OpenStore(const Streams& s, const std::filesystem::path& dir) {
+    Engine::ScopedLogCapture quiet; // the one message is the command's own, below
     auto store = SettingsStore::OpenInFolder(dir);
     if (!store->IsPersistent())
-        Fail(s, "save: cannot open the save in " + dir.string() + " (is the game running?)");
+        Fail(s, "save: cannot open the save in " + dir.string() + ": " + store->ProblemReason() +
+                    "; nothing was changed.");
     if (!store->MovedAsidePath().empty())
         *s.err << "save: the old save was damaged and has been moved to " << store->MovedAsidePath().string()
                << "\n";
@@ -84,10 +87,14 @@ std::unique_ptr<SettingsStore> ReadStore(const Streams& s, const std::filesystem
                  ") and cannot be read. It was left as it is; the game will set it aside and start a new "
                  "save on its next start.",
              kDamagedExit);
+    case SettingsStore::OpenProblem::NewerVersion:
+        Fail(s, command + ": cannot read the save " + StoreFile(dir).string() + ": " + open.reason + ".");
+    case SettingsStore::OpenProblem::Busy:
+        Fail(s, command + ": cannot read the save in " + dir.string() + " (" + open.reason +
+                    "; is the game running?)");
     case SettingsStore::OpenProblem::Unreadable: break;
     }
-    Fail(s, command + ": cannot read the save in " + dir.string() + " (" + open.reason +
-                "; is the game running?)");
+    Fail(s, command + ": cannot read the save in " + dir.string() + " (" + open.reason + ")");
 }
 
 void Show(const Streams& s, const std::filesystem::path& dir, bool asJson) {
@@ -137,7 +144,29 @@ void Show(const Streams& s, const std::filesystem::path& dir, bool asJson) {
     }
 }
 
+// The store's own files, compared by the folders they really are in: an export written over
+// one of them would replace the save with a JSON file.
+bool IsStoreFile(const std::filesystem::path& dir, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path store = std::filesystem::weakly_canonical(StoreFile(dir), ec);
+    if (ec) return false;
+    std::vector<std::filesystem::path> targets;
+    // The name as given (its folder resolved), and where it leads when it is a link.
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec).parent_path(), ec);
+    if (!ec) targets.push_back(folder / file.filename());
+    if (auto resolved = std::filesystem::weakly_canonical(file, ec); !ec) targets.push_back(resolved);
+    for (const std::filesystem::path& target : targets)
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            if (target == std::filesystem::path(store.string() + suffix)) return true;
+    return false;
+}
+
 void Export(const Streams& s, const std::filesystem::path& dir, const std::filesystem::path& file) {
+    if (IsStoreFile(dir, file))
+        Fail(s, "save export: " + file.string() +
+                    " is the save itself; choose another file. Nothing was "
+                    "written.");
     std::unique_ptr<SettingsStore> store = ReadStore(s, dir, "save export");
     if (!store) store = SettingsStore::OpenInMemory(); // no save yet: an export with no keys
     const std::string json = Engine::ExportSettingsJson(*store);
@@ -179,6 +208,17 @@ void Import(const Streams& s, const std::filesystem::path& dir, const std::files
     if (!entries)
         Fail(s, "save import: " + file.string() + " is not a valid settings export (" + error +
                     "); the save was not changed.");
+    // A value the game could never have stored would be played as it is.
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        const SettingEntry& e = (*entries)[i];
+        if (std::string why = UserData::CheckStoredValue(e.key, e.value); !why.empty()) {
+            std::ostringstream value;
+            std::visit([&value](const auto& v) { value << v; }, e.value);
+            Fail(s, "save import: " + file.string() + " is not a valid settings export (entry " +
+                        std::to_string(i) + " (" + Quoted(e.key) + "): " + Printable(e.key) + " " + why +
+                        ", not " + Printable(value.str()) + "); the save was not changed.");
+        }
+    }
     auto store = OpenStore(s, dir);
     if (!store->ReplaceAll(*entries))
         Fail(s, "save import: the save could not take the keys; it was not changed.");
@@ -202,7 +242,21 @@ void AddSaveCommands(CLI::App& app, std::function<std::filesystem::path()> dataD
                      std::ostream& err) {
     const Streams s{&out, &err};
     CLI::App* save = app.add_subcommand("save", "Show, export, import or reset the saved progress");
-    save->require_subcommand(1);
+    // A word that is no command lands here (hidden), so that the refusal can name it and the
+    // commands there are.
+    auto stray = std::make_shared<std::string>();
+    save->add_option("COMMAND", *stray)->group("");
+    save->require_subcommand(0, 1);
+    save->callback([s, save, stray] {
+        if (!save->get_subcommands().empty()) return;
+        Fail(s, (stray->empty() ? std::string("save: a command is needed")
+                                : "save: \"" + Printable(*stray) + "\" is not a command") +
+                    "; the commands are show, export, import and reset (see save --help)");
+    });
+    const auto refuseStray = [s, stray](const char* command) {
+        if (!stray->empty())
+            Fail(s, std::string(command) + ": \"" + Printable(*stray) + "\" was not expected");
+    };
     save->footer("Exit status: 0 done; 1 failed and the save was not changed; 2 the save is damaged: "
                  "show and export leave it as it is, the game sets it aside when it next starts.");
 
@@ -211,23 +265,35 @@ void AddSaveCommands(CLI::App& app, std::function<std::filesystem::path()> dataD
         "Every stored key with its type and value; changes nothing (exit status 2: the save is damaged)");
     auto asJson = std::make_shared<bool>(false);
     show->add_flag("--json", *asJson, "Print the keys as JSON");
-    show->callback([s, dataDir, asJson] { Show(s, dataDir(), *asJson); });
+    show->callback([s, dataDir, asJson, refuseStray] {
+        refuseStray("save show");
+        Show(s, dataDir(), *asJson);
+    });
 
     CLI::App* exportCmd = save->add_subcommand(
         "export",
         "Write the whole save to a JSON file; changes nothing (exit status 2: the save is damaged)");
     auto exportFile = std::make_shared<std::string>();
     exportCmd->add_option("FILE", *exportFile, "The file to write")->required();
-    exportCmd->callback([s, dataDir, exportFile] { Export(s, dataDir(), *exportFile); });
+    exportCmd->callback([s, dataDir, exportFile, refuseStray] {
+        refuseStray("save export");
+        Export(s, dataDir(), *exportFile);
+    });
 
     CLI::App* importCmd =
         save->add_subcommand("import", "Replace the save with the keys of an exported file");
     auto importFile = std::make_shared<std::string>();
     importCmd->add_option("FILE", *importFile, "The exported file")->required();
-    importCmd->callback([s, dataDir, importFile] { Import(s, dataDir(), *importFile); });
+    importCmd->callback([s, dataDir, importFile, refuseStray] {
+        refuseStray("save import");
+        Import(s, dataDir(), *importFile);
+    });
 
     CLI::App* reset = save->add_subcommand("reset", "Delete every key of the save");
-    reset->callback([s, dataDir] { Reset(s, dataDir()); });
+    reset->callback([s, dataDir, refuseStray] {
+        refuseStray("save reset");
+        Reset(s, dataDir());
+    });
 }
 
 void AddSaveCommands(CLI::App& app, std::function<std::filesystem::path()> dataDir) {

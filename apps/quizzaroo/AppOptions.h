@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 struct AppOptions {
     bool headless = false;
     uint64_t frames = 0;
     uint32_t seed = 1;
     std::string dataDir; // saves and events; empty: the default below
+    // The save lives in memory for this run: the data folder is neither read nor written.
+    bool inMemory = false;
     // The built-in player.
     bool autoplay = false;
     int races = 1;
@@ -25,3 +28,10 @@ struct AppOptions {
 // $XDG_DATA_HOME/quizzaroo, or ~/.local/share/quizzaroo.
 std::filesystem::path DefaultDataDir();
 std::filesystem::path ResolveDataDir(const AppOptions& options);
+
+// Strict readings of the numeric options, as they were typed: a plain decimal number in
+// range, nothing before or after it (no sign where none is allowed, no hex, no spaces).
+// Each answers an error for a person ("--races must be 1 or more"), empty when `out` is set.
+std::string ReadCount(std::string_view name, std::string_view text, uint64_t& out);
+std::string ReadWhole(std::string_view name, std::string_view text, int lo, int hi, int& out);
+std::string ReadFraction(std::string_view name, std::string_view text, float& out);

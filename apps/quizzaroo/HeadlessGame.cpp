@@ -8,6 +8,7 @@
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/AdsMode.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "progress/UserData.h"
 
 #include <cstdio>
@@ -20,7 +21,8 @@ GameSession::GameSession(const AppOptions& options) : m_options(options) {
 GameSession::~GameSession() = default;
 
 void GameSession::Boot() {
-    Content::BootGame(*m_runtime, ResolveDataDir(m_options));
+    // In memory: the runtime's own fresh store stays, and the data folder is never opened.
+    Content::BootGame(*m_runtime, m_options.inMemory ? std::filesystem::path() : ResolveDataDir(m_options));
     if (m_options.level > 0) {
         UserData::SetLastLevel(m_options.level);
         UserData::SetLastRound(0);
@@ -62,6 +64,15 @@ int GameSession::Finish() const {
     if (m_noQuestions) {
         std::fprintf(stderr, "quizzaroo: no questions could be loaded from %s; a race needs at least one\n",
                      (Engine::Resources::Root() / "Text" / "Eng").string().c_str());
+        return 1;
+    }
+    // Progress that was asked to be kept and was not: the store said why when it happened
+    // (when it was opened, or at the first write that failed).
+    if (!m_options.inMemory && !Engine::PlayerPrefs::SaveProblem().empty()) {
+        if (const uint64_t failed = Engine::PlayerPrefs::FailedWrites(); failed > 0)
+            std::fprintf(stderr,
+                         "quizzaroo: %llu writes to the save failed (%s); progress of this run is lost\n",
+                         static_cast<unsigned long long>(failed), Engine::PlayerPrefs::SaveProblem().c_str());
         return 1;
     }
     // A run cut short by --frames is not a failure of the races.

@@ -18,8 +18,9 @@ public:
     Engine::Runtime& runtime() { return *m_runtime; }
     // Registers the scenes and starts the boot scene (plus the bot with --autoplay).
     void Boot();
-    // The exit code: 0, 1 when the bot stopped early or no question could be loaded, 2 when a
-    // race got stuck.
+    // The exit code: 0, 1 when the bot stopped early, no question could be loaded or progress
+    // was not kept (the save could not be opened for writing, or a write failed; not with
+    // --in-memory), 2 when a race got stuck.
     int Finish() const;
 
 private:

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -236,4 +237,128 @@ TEST_F(SaveCommandsTest, ReadingCommandsChangeNoFile) {
     EXPECT_NE(Out().find("\"Jacob\""), std::string::npos) << Out();
     EXPECT_TRUE(ReadBytes(killed / "settings.db") == db);
     EXPECT_TRUE(ReadBytes(killed / "settings.db-wal") == wal);
+}
+
+namespace {
+const std::string kHead = R"({"format":"quizzaroo-settings","version":1,"keys":[)";
+std::string OneKey(const std::string& key, const std::string& type, const std::string& value) {
+    return kHead + R"({"key":")" + key + R"(","type":")" + type + R"(","value":)" + value + "}]}";
+}
+} // namespace
+
+// Values the game could never have stored are refused, key by key, with the rule they break;
+// the bounds themselves and keys the game does not know are taken.
+TEST_F(SaveCommandsTest, ImportChecksTheRangeOfEveryKnownKey) {
+    Store()->SetInt("LAST_LEVEL", 7);
+    const struct {
+        const char* key;
+        const char* type;
+        const char* value;
+        const char* rule; // empty: taken
+    } cases[] = {
+        {"COIN_NUMBER", "int", "-500", "COIN_NUMBER must be 0 or more, not -500"},
+        {"LAST_LEVEL", "int", "-7", "must be from 1 to 1000000"},
+        {"LAST_LEVEL", "int", "2147483647", "must be from 1 to 1000000"},
+        {"LAST_ROUND", "int", "-3", "must be from 0 to 5"},
+        {"KEYS_NUMBER", "int", "4", "must be from 0 to 3"},
+        {"QUES_START_INDEX_EASY", "int", "2147483647", "must be from 0 to"},
+        {"USD_NUMBER", "float", "120.5", "must be from 0 to 99.9"},
+        {"PROGRESS_ITEM_PER", "float", "\"inf\"", "must be from 0 to 1"},
+        {"SKIN_OWNED_12", "int", "2", "must be from 0 to 1"},
+        {"COIN_NUMBER", "string", "\"lots\"", "must be an int"},
+        {"SAVE_USERS", "string", "\"[broken\"", "list of opponents"},
+        {"LAST_LEVEL", "int", "1000000", ""},
+        {"KEYS_NUMBER", "int", "3", ""},
+        {"USD_NUMBER", "float", "99.9", ""},
+        {"KEY_GOT", "int", "-1", ""},
+        {"SOMEONE_ELSES_KEY", "int", "-500", ""},
+    };
+    const auto file = m_dir / "import.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        Write(file, OneKey(c.key, c.type, c.value));
+        const int code = Run({"save", "import", file.string()});
+        if (*c.rule) {
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(Err().find(c.rule), std::string::npos) << Err();
+            EXPECT_NE(Err().find("the save was not changed"), std::string::npos) << Err();
+            EXPECT_EQ(Store()->GetInt("LAST_LEVEL"), 7);
+        } else {
+            EXPECT_EQ(code, 0) << Err();
+            Store()->ReplaceAll({{"LAST_LEVEL", 7}});
+        }
+    }
+    // A number beyond any type is refused like any bad value (it once ended the program).
+    Write(file, OneKey("F", "float", "1e400"));
+    EXPECT_EQ(Run({"save", "import", file.string()}), 1);
+    EXPECT_NE(Err().find("is not a valid settings export"), std::string::npos) << Err();
+    EXPECT_EQ(Store()->GetInt("LAST_LEVEL"), 7);
+}
+
+// An export onto the store's own files would replace the save with JSON: it is refused,
+// however the path is spelt.
+TEST_F(SaveCommandsTest, ExportOntoTheSaveItselfIsRefused) {
+    Store()->SetInt("LAST_LEVEL", 7);
+    std::filesystem::create_directories(m_root / "sub");
+    std::filesystem::create_symlink(m_dir, m_root / "linked");
+    const std::filesystem::path targets[] = {
+        m_dir / "settings.db",
+        m_dir / "settings.db-wal",
+        m_root / "sub" / ".." / "settings.db",
+        m_root / "linked" / "settings.db",
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.string());
+        EXPECT_EQ(Run({"save", "export", target.string()}), 1);
+        EXPECT_NE(Err().find("is the save itself"), std::string::npos) << Err();
+        EXPECT_EQ(Store()->GetInt("LAST_LEVEL"), 7);
+    }
+    EXPECT_EQ(Run({"save", "export", (m_dir / "settings.json").string()}), 0) << Err();
+}
+
+// A store the commands cannot use is named for what it is; only a store in use asks whether
+// the game is running, and a newer game's store is neither read nor changed.
+TEST_F(SaveCommandsTest, StoresTheCommandsCannotUse) {
+    {
+        auto store = Store();
+        store->SetInt("LAST_LEVEL", 7);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "settings.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string bytes = ReadBytes(m_dir / "settings.db");
+    const auto backup = m_dir / "backup.json";
+    Write(backup, OneKey("LAST_LEVEL", "int", "3"));
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"save", "show"},
+                                               {"save", "export", (m_dir / "out.json").string()},
+                                               {"save", "import", backup.string()},
+                                               {"save", "reset"}}) {
+        SCOPED_TRACE(args[1]);
+        Engine::ScopedLogCapture log;
+        EXPECT_EQ(Run(args), 1);
+        EXPECT_NE(Err().find("newer version of the game (store version 2"), std::string::npos) << Err();
+        EXPECT_EQ(Err().find("is the game running"), std::string::npos) << Err();
+        EXPECT_TRUE(ReadBytes(m_dir / "settings.db") == bytes);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out.json"));
+
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir / "settings.db"); // a folder where the store should be
+    EXPECT_EQ(Run({"save", "show"}), 1);
+    EXPECT_NE(Err().find("a folder, not a file"), std::string::npos) << Err();
+    EXPECT_EQ(Err().find("is the game running"), std::string::npos) << Err();
+}
+
+TEST_F(SaveCommandsTest, WhatIsNoCommandIsNamed) {
+    EXPECT_EQ(Run({"save", "frob"}), 1);
+    EXPECT_NE(Err().find("\"frob\" is not a command; the commands are show, export, import and reset"),
+              std::string::npos)
+        << Err();
+    EXPECT_EQ(Run({"save"}), 1);
+    EXPECT_NE(Err().find("a command is needed"), std::string::npos) << Err();
+    EXPECT_EQ(Run({"save", "frob", "show"}), 1);
+    EXPECT_NE(Err().find("\"frob\" was not expected"), std::string::npos) << Err();
+    EXPECT_EQ(Out(), "") << "the command ran";
 }
