@@ -9,6 +9,8 @@
 #include "progress/UserData.h"
 #include "services/FacebookHandler.h"
 #include "services/QVAdsHandler.h"
+#include "services/QVCrossPromotionHandler.h"
+#include "services/QVNativeShare.h"
 #include "services/QVRemoteCfgs.h"
 #include "ui/UIHandler.h"
 #include "ui/theLocalizer.h"
@@ -28,7 +30,8 @@ void QVGameLoader::Awake() {
         QVGARemoteCfgs::Init();
     }
     QVGARemoteCfgs::UpdateConfigs();
-    // Cross-promotion and native sharing start here once they exist.
+    QVCrossPromotionHandler::Initialize();
+    QVNativeShare::Initialize();
     theLocalizer::Initialize(); // a second call does nothing
     QVAdsHandler::Initialize();
     if (!Engine::FindObjectOfType<UIHandler>(true) && UITemplate) {

@@ -2,6 +2,7 @@
 
 #include "content/ui/AdOverlay.h"
 #include "content/ui/CoinPages.h"
+#include "content/ui/CrossPromoPages.h"
 #include "content/ui/HomePages.h"
 #include "content/ui/HudPage.h"
 #include "content/ui/MessagePages.h"
@@ -84,6 +85,7 @@ void BuildRoot(GameObject& root) {
     BuildPPAdd(root);
     BuildPPRedeem(root);
     BuildPause(root);
+    BuildCrossPromotion(root);
 }
 
 } // namespace

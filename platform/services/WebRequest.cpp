@@ -84,7 +84,8 @@ bool WebRequest::IsAllowedAddress(std::string_view url) {
 }
 
 bool WebRequest::PlainFileName(std::string_view name) {
-    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    if (name.empty() || name.size() > 128 || name[0] == '.' || name.find("..") != std::string_view::npos)
+        return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                         c == '.' || c == '-' || c == '_';

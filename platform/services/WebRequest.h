@@ -35,7 +35,8 @@ public:
 
     // Only https://, or http:// to this machine; no spaces, control characters or user info.
     static bool IsAllowedAddress(std::string_view url);
-    // Letters, digits, '.', '-' and '_'; not empty, no leading dot, at most 128 characters.
+    // Letters, digits, '.', '-' and '_'; not empty, no leading dot, no "..", at most 128
+    // characters.
     static bool PlainFileName(std::string_view name);
     // Percent-encodes everything but unreserved characters, for one piece of a path.
     static std::string EscapePathPiece(std::string_view piece);

@@ -64,6 +64,7 @@ TEST(WebRequest, FileNamesMustBePlain) {
         {"a/b", false},
         {".hidden", false},
         {"..", false},
+        {"a..b", false},
         {"", false},
         {std::string(128, 'a'), true},
         {std::string(129, 'a'), false},
