@@ -41,8 +41,9 @@ void UserStorage::Update() {
     UIHandler* ui = UIHandler::I.Get();
     UIQVMessageBox* box = UIQVMessageBox::instance.Get();
     if (!ui || !box || !ui->GetCurrMenu()) return;
-    box->ShowMessage("progress cannot be saved", problem, MB::OK, MB::INVALID, MB::INVALID, nullptr,
-                     "SAVE_PROBLEM");
+    box->ShowMessage("progress cannot be saved",
+                     "The save: " + problem + ".\nThe game goes on, but what you win is not kept.", MB::OK,
+                     MB::INVALID, MB::INVALID, nullptr, "SAVE_PROBLEM");
     m_bSaveProblemShown = true;
 }
 
