@@ -10,7 +10,9 @@ add_library(qz_fuzz_code STATIC
   ${PROJECT_SOURCE_DIR}/progress/QVSaver.cpp
   ${PROJECT_SOURCE_DIR}/progress/SaveData.cpp
   ${PROJECT_SOURCE_DIR}/progress/LineLinksData.cpp
-  ${PROJECT_SOURCE_DIR}/progress/TournamentUser.cpp)
+  ${PROJECT_SOURCE_DIR}/progress/TournamentUser.cpp
+  ${PROJECT_SOURCE_DIR}/progress/UserData.cpp
+  ${PROJECT_SOURCE_DIR}/race/Randomizer.cpp)
 target_link_libraries(qz_fuzz_code PUBLIC qz_options engine_runtime engine_storage nlohmann_json::nlohmann_json)
 
 # The target list lives in targets.txt, which scripts/fuzz reads too; `fuzz` builds them all.

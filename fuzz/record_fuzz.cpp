@@ -11,7 +11,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Debug::SetEnabled(false);
+    Engine::Debug::SetSink([](Engine::LogType, std::string_view) {}); // warnings and errors too
     return 0;
 }
 
