@@ -26,6 +26,8 @@
 #include "race/Randomizer.h"
 #include "racers/LevelOppPosMarkers.h"
 #include "racers/PosMarker.h"
+#include "services/UIQVCrossPromotion.h"
+#include "services/UIQVCrossPromotionBanner.h"
 #include "ui/UIBonus.h"
 #include "ui/UIBonusRevive.h"
 #include "ui/UIBoss.h"
@@ -159,13 +161,25 @@ TEST(UIRootTemplate, HoldsEveryPageUnderOneManager) {
     EXPECT_EQ(UIHandler::I->gameObject(), root);
     EXPECT_EQ(EventSystem::current(), root->GetComponent<EventSystem>());
     UIHandler& ui = *UIHandler::I;
-    UIPage* pages[] = {
-        ui.GetMenu<UITextPopupMenu>(), ui.GetMenu<UIHud>(),          ui.GetMenu<UIHome>(),
-        ui.GetMenu<UIBonusRevive>(),   ui.GetMenu<UIBonus>(),        ui.GetMenu<UIBoss>(),
-        ui.GetMenu<UIShowingIAd>(),    ui.GetMenu<UIQVMessageBox>(), ui.GetMenu<UIQVRatePopup>(),
-        ui.GetMenu<UIQVRateMenu>(),    ui.GetMenu<UIWin>(),          ui.GetMenu<UILose>(),
-        ui.GetMenu<UITUTWin>(),        ui.GetMenu<UIBetCoins>(),     ui.GetMenu<UIPPAdd>(),
-        ui.GetMenu<UIPPRedeem>(),      ui.GetMenu<UIPause>()};
+    UIPage* pages[] = {ui.GetMenu<UITextPopupMenu>(),
+                       ui.GetMenu<UIHud>(),
+                       ui.GetMenu<UIHome>(),
+                       ui.GetMenu<UIBonusRevive>(),
+                       ui.GetMenu<UIBonus>(),
+                       ui.GetMenu<UIBoss>(),
+                       ui.GetMenu<UIShowingIAd>(),
+                       ui.GetMenu<UIQVMessageBox>(),
+                       ui.GetMenu<UIQVRatePopup>(),
+                       ui.GetMenu<UIQVRateMenu>(),
+                       ui.GetMenu<UIWin>(),
+                       ui.GetMenu<UILose>(),
+                       ui.GetMenu<UITUTWin>(),
+                       ui.GetMenu<UIBetCoins>(),
+                       ui.GetMenu<UIPPAdd>(),
+                       ui.GetMenu<UIPPRedeem>(),
+                       ui.GetMenu<UIPause>(),
+                       ui.GetMenu<UIQVCrossPromotion>(),
+                       ui.GetMenu<UIQVCrossPromotionBanner>()};
     for (UIPage* page : pages) {
         ASSERT_NE(page, nullptr);
         SCOPED_TRACE(page->gameObject()->name());
