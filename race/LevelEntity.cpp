@@ -1,5 +1,7 @@
 #include "race/LevelEntity.h"
 
+#include "modes/LevelBasketballEntity.h"
+#include "modes/LevelBossEntity.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
 #include "progress/UserData.h"
@@ -59,8 +61,8 @@ void LevelEntity::SetUp(LevelManager* lvlManager) {
     m_startHard = UserData::GetHardStartIndex();
     m_startFun = UserData::GetFunStartIndex();
     m_levelSpecial = GetComponent<LevelSpecialEntity>();
-    m_levelBoss = nullptr; // the boss and basketball levels join with their modes
-    m_levelBasketball = nullptr;
+    m_levelBoss = GetComponent<LevelBossEntity>();
+    m_levelBasketball = GetComponent<LevelBasketballEntity>();
 
     if (UserData::GetLastRound() == 0)
         UserData::ClearUsers();
@@ -247,7 +249,9 @@ void LevelEntity::CheckResult() {
 void LevelEntity::OnUpdate() {
     for (const auto& o : m_oppCharacters)
         if (o) o->OnUpdate();
-    if (!IsBasketballMode()) UpdateRank();
+    // Runners on the boss stage stand in one row: their order changes only when some drop
+    // out, and the player's place is the one its answers gave it, never a z that ties.
+    if (!IsBasketballMode() && !IsBossMode()) UpdateRank();
     const CharacterEntity* player = m_player.Get();
     if (!player) return;
     const float pz = player->transform()->position().z;

@@ -1,5 +1,8 @@
 #include "race/LevelLoader.h"
 
+#include "modes/BasketballCourt.h"
+#include "modes/LevelBasketballEntity.h"
+#include "modes/LevelBossEntity.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
@@ -74,11 +77,18 @@ void LevelLoader::Awake() {
             Engine::Object::Destroy(go);
             return;
         }
-        if (level->IsSpecialMode())
+        if (level->GetComponent<LevelBasketballEntity>())
+            BuildBasketball(level);
+        else if (level->GetComponent<LevelBossEntity>())
+            BuildBoss(level);
+        else if (level->IsSpecialMode())
             BuildSpecial(level);
         else
             BuildNormal(level);
     }
+    if (level->IsBossMode() || level->IsBasketballMode())
+        for (QuestionGate* g : level->gameObject()->GetComponentsInChildren<QuestionGate>(true))
+            g->gameObject()->SetActive(false);
     Engine::Object::DontDestroyOnLoad(level->gameObject());
     LoadedLevel = level;
     level->RandomBGColor(m_lvlResources ? m_lvlResources->GetRandomColor() : nullptr);
@@ -148,4 +158,36 @@ void LevelLoader::BuildSpecial(LevelEntity* level) {
     bg->transform()->SetLocalPosition(lp);
     bg->transform()->SetLocalRotation(lr);
     bg->transform()->SetLocalScale(ls);
+}
+
+void LevelLoader::BuildBoss(LevelEntity* level) {
+    const LevelBossEntity* boss = level->GetComponent<LevelBossEntity>();
+    const SpecialQuestionAnimGate* spot = boss ? boss->GetGate() : nullptr;
+    const glm::vec3 at = spot ? spot->transform()->position() : level->transform()->position();
+    for (int k = 0; k < 5; ++k)
+        if (Engine::GameObject* gate = CreateQuestionGate(level, false)) gate->transform()->SetPosition(at);
+}
+
+void LevelLoader::BuildBasketball(LevelEntity* level) {
+    Engine::GameObject* holder = level->m_bgHolder ? level->m_bgHolder.Get() : BackgroundHolder(level);
+    const int count = m_lvlResources ? static_cast<int>(m_lvlResources->m_bgSegments.size()) : 0;
+    BasketBallLine* line = nullptr;
+    if (count > 0) {
+        const Engine::Template* seg = m_lvlResources->GetBG(GetSceneIndex() % count);
+        if (Engine::GameObject* court = seg ? Engine::Instantiate(*seg, holder->transform()) : nullptr) {
+            court->transform()->SetLocalPosition(glm::vec3(0.0f));
+            court->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+            court->transform()->SetLocalScale(glm::vec3(1.0f));
+            line = court->GetComponentInChildren<BasketBallLine>(true);
+        }
+    }
+    const int n = Randomizer::GetLength(UserData::GetLastLevel(), UserData::GetLastRound());
+    for (int k = 0; k < n; ++k)
+        if (Engine::GameObject* gate = CreateQuestionGate(level, false))
+            gate->transform()->SetPosition({0.0f, 0.0f, 0.1f});
+    FinishLineHandler* fin = level->m_finishHandler.Get();
+    if (!fin || !line || !line->m_startMakrer) return;
+    glm::vec3 p = fin->transform()->position();
+    p.z = line->m_startMakrer->position().z - BasketBallLine::LINE_DIS * static_cast<float>(n - 1);
+    fin->transform()->SetPosition(p);
 }

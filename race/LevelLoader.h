@@ -1,7 +1,8 @@
 #pragma once
 // The level loader scene: builds the level of the current level and round from its
 // template (gates, background segments, finish line), keeps it across the scene switch and
-// loads the race scene for its mode.
+// loads the race scene for its mode. Boss and basketball levels keep their question gates
+// out of sight: the questions live on them, the runners answer on the stage or the court.
 #include "platform/runtime/Behaviour.h"
 #include "platform/runtime/RuntimeLocal.h"
 #include "platform/runtime/Template.h"
@@ -44,6 +45,8 @@ public:
 private:
     void BuildNormal(LevelEntity* level);
     void BuildSpecial(LevelEntity* level);
+    void BuildBoss(LevelEntity* level);
+    void BuildBasketball(LevelEntity* level);
     Engine::GameObject* CreateQuestionGate(LevelEntity* level, bool isTUT);
     Engine::GameObject* BackgroundHolder(LevelEntity* level);
 };

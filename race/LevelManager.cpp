@@ -1,5 +1,8 @@
 #include "race/LevelManager.h"
 
+#include "modes/CoinBossHandler.h"
+#include "modes/LevelBasketballEntity.h"
+#include "modes/LevelBossEntity.h"
 #include "modes/PickupHandler.h"
 #include "modes/TraceGift.h"
 #include "platform/input/Input.h"
@@ -13,6 +16,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/ui/EventSystem.h"
 #include "progress/LibraryRoomHandler.h"
+#include "progress/TrophyEntity.h"
 #include "progress/UIBetCoins.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
@@ -36,6 +40,7 @@
 #include "ui/TextPopup.h"
 #include "ui/UIBonus.h"
 #include "ui/UIBonusRevive.h"
+#include "ui/UIBoss.h"
 #include "ui/UIHandler.h"
 #include "ui/UIHome.h"
 #include "ui/UIHud.h"
@@ -129,6 +134,8 @@ void LevelManager::Start() {
         ads->RequestInterstitial();
         ads->RequestRewaredVideo();
     }
+    if (level->IsBasketballMode() && m_camareFollow)
+        m_camareFollow->UpdateOffsetForBasketball(level->GetLevelBasketball());
 }
 
 // ---------------------------------------------------------------- per frame
@@ -169,11 +176,16 @@ void LevelManager::FixedUpdate() {
         return;
     }
     if (!cam) return;
+    const bool playerFinished = m_player && m_player->IsFinished();
     if (!m_isGameFinished) {
         cam->UpdatePos(false, nullptr);
+        if (level->IsBossMode()) cam->UpdateBossPos(level->GetLevelBoss(), playerFinished);
+        if (level->IsBasketballMode()) cam->UpdateBasketballPos(level->GetLevelBasketball(), playerFinished);
         return;
     }
-    if (IsNormalRun() || level->IsBasketballMode()) {
+    if (level->IsBossMode()) {
+        cam->UpdateBossPos(level->GetLevelBoss(), playerFinished);
+    } else if (IsNormalRun() || level->IsBasketballMode()) {
         cam->m_skipUpdate = false;
         FinishLineHandler* fin = level->m_finishHandler.Get();
         cam->UpdatePos(m_player && m_player->IsFinished(), fin ? fin->m_cameraTM.Get() : nullptr);
@@ -195,10 +207,13 @@ void LevelManager::OnGameStart() {
     _isRestart = false;
     LevelEntity* level = m_levelEntity.Get();
     if (UserData::IsTUTShown() && m_camareFollow && level) {
-        if (level->IsNormalRun())
+        if (level->IsNormalRun()) {
             m_camareFollow->GameStart();
-        else
+        } else {
+            if (LevelBasketballEntity* court = level->GetLevelBasketball())
+                m_camareFollow->SetOrgValues(court->m_playerCam.Get());
             m_camareFollow->GameStartSpecial();
+        }
         m_isStarting = true;
         StartCoroutine(WaitForCamera());
     } else {
@@ -268,6 +283,13 @@ void LevelManager::PlayerAnswer(bool isLeft) {
     if (LevelSpecialEntity* sp = level->GetLevelSpecial())
         if (SpecialQuestionAnimGate* gate = sp->GetGate()) gate->OnGameStart();
     if (level->IsBossMode()) level->OnPlayerAnswer();
+    if (level->IsBasketballMode()) {
+        level->OnPlayerAnswer();
+        // The hoop of the wrong answer shuts.
+        QuestionGate* gate = m_player ? m_player->GetCurrQuestion() : nullptr;
+        if (LevelBasketballEntity* court = level->GetLevelBasketball(); court && gate)
+            court->CloseHoops(!gate->IsLeftCorrect());
+    }
 }
 
 void LevelManager::PlayerAnswerCorrect(AnswerGate*) {
@@ -291,7 +313,15 @@ void LevelManager::GetNextQuestion() {
     }
     LevelEntity* level = m_levelEntity.Get();
     if (!level) return;
-    if (level->GetNextQuestion() && level->IsSpecialMode()) StartCoroutine(BonusEnding(true));
+    if (level->GetNextQuestion()) {
+        if (level->IsSpecialMode()) StartCoroutine(BonusEnding(true));
+        if (level->IsBossMode() || level->IsBasketballMode()) StartCoroutine(BossEnding(true));
+        return;
+    }
+    if (LevelBasketballEntity* court = level->GetLevelBasketball()) {
+        court->OpenHoops();
+        if (m_hudUI && m_player && m_player->IsFinished()) m_hudUI->OnGameFinished();
+    }
 }
 
 void LevelManager::SkipQuestion() {
@@ -384,6 +414,74 @@ void LevelManager::CheckResultBonusLevel() {
         sp->GiveCoins(m_betCoins, at);
         UserData::AddCoins(m_betCoins);
         m_coinRewared += m_betCoins;
+    }
+}
+
+// ---------------------------------------------------------------- boss and basketball levels
+
+bool LevelManager::CheckResultBossLevel() {
+    LevelEntity* level = m_levelEntity.Get();
+    if (!level || !m_player) return true;
+    if (const QuestionGate* q = m_player->GetCurrQuestion())
+        ShowFloatingText(q->GetTrivia().GetCorrectAnswer(), 1.0f);
+    level->CheckResult();
+    if (!m_player->IsDeath()) m_player->SetRank(level->GetLastRank() - 1);
+    if (!m_player->IsDeath() && level->GetRemainingCharacterNumber() > 1) return false;
+    m_player->SetFinishRank(m_player->GetRank(), 0.0f);
+    UpdateBossLevelRank(true);
+    StartCoroutine(BossEnding(!m_player->IsDeath()));
+    return true;
+}
+
+void LevelManager::UpdateBossLevelRank(bool isEnd) {
+    LevelEntity* level = m_levelEntity.Get();
+    if (!level || !m_player) return;
+    if (!m_player->IsDeath()) m_player->SetRank(level->GetLastRank() - 1);
+    if (isEnd) m_player->SetFinishRank(m_player->GetRank(), 0.0f);
+    if (m_hudUI && m_hudUI->m_coinBossHandler) m_hudUI->m_coinBossHandler->UpdateCoins(this);
+}
+
+void LevelManager::UpdateBasketballLevelRank() {
+    if (m_levelEntity) m_levelEntity->UpdateRankBasketball();
+}
+
+Engine::Routine LevelManager::BossEnding(bool isWin) {
+    UpdateBossLevelRank(true);
+    co_await Engine::WaitWhile{
+        [this] { return m_hudUI && m_hudUI->m_coinBossHandler && m_hudUI->m_coinBossHandler->IsBusy(); }};
+    if (isWin) SendEndEvent(true);
+    UserData::AddCoins(m_hudUI && m_hudUI->m_coinBossHandler ? m_hudUI->m_coinBossHandler->GetCoins() : 50);
+    if (isWin) {
+        if (m_levelEntity) m_levelEntity->Win();
+        const int round = UserData::NextRound();
+        if (round >= Randomizer::GetRaceRoundNumber(UserData::GetLastLevel())) UserData::NextLevel();
+    }
+    m_isGameFinished = true;
+    if (m_hudUI) m_hudUI->Enable(false);
+    co_await Engine::WaitForSeconds{1.5f};
+    if (isWin) {
+        LevelEntity* level = m_levelEntity.Get();
+        TrophyHandler* trophy = nullptr;
+        if (LevelBossEntity* boss = level ? level->GetLevelBoss() : nullptr)
+            trophy = boss->m_trophyHandler.Get();
+        if (LevelBasketballEntity* court = level ? level->GetLevelBasketball() : nullptr)
+            trophy = court->m_trophyHandler.Get();
+        if (trophy) trophy->ShowEarnedTropy();
+        if (level) level->BonusFinish();
+        co_await Engine::WaitForSeconds{0.5f};
+    }
+    m_result = isWin ? Result::Won : Result::Lost;
+    UIHandler* ui = UIHandler::I.Get();
+    if (isWin || m_revived) {
+        if (GetCoinsAdded() > 0) {
+            if (ui) ui->GotoMenu<UIBoss>();
+        } else {
+            if (!isWin) SendEndEvent(false);
+            co_await Engine::WaitForSeconds{0.5f};
+            LoadGame(false);
+        }
+    } else if (ui) {
+        ui->GotoMenu<UIBonusRevive>();
     }
 }
 

@@ -88,6 +88,11 @@ public:
     // The level's analytics, publisher and social events for a finished or failed level.
     static void SendEndEvent(bool isWin);
     void CheckResultBonusLevel();
+    // Judges a boss-level question; true when the race is over for the player.
+    bool CheckResultBossLevel();
+    // The player's place on the boss stage (the runners still in, less one) and the ladder.
+    void UpdateBossLevelRank(bool isEnd);
+    void UpdateBasketballLevelRank();
     void SetBetCoins(int coins);
     int GetRewardCoins() const { return m_coinRewared; }
     int GetCoinsAdded() const;
@@ -122,6 +127,8 @@ private:
     Engine::Routine EndOfRace();
     Engine::Routine WinEffect(bool isWin);
     Engine::Routine BonusEnding(bool isWin);
+    // The boss and the basketball endings: the ladder's prize, then the result page.
+    Engine::Routine BossEnding(bool isWin);
     Engine::Routine RecordWinUsers();
     bool m_winUsersRecorded = false;
     bool m_winUsersPending = false;

@@ -1,12 +1,16 @@
 #include "racers/CameraFollow.h"
 
+#include "modes/LevelBasketballEntity.h"
+#include "modes/LevelBossEntity.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Mathf.h"
 #include "platform/runtime/Time.h"
 #include "qv/QVMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Engine::Mathf;
@@ -127,11 +131,81 @@ void CameraFollow::UpdatePos(bool isFinish, Engine::Transform* overrideTarget) {
     transform()->SetEulerAngles(BlendAngles(transform()->eulerAngles(), follow->eulerAngles(), 0.05f));
 }
 
+void CameraFollow::GlideTo(const glm::vec3& pos, const glm::vec3& eulerAngles) {
+    transform()->SetPosition(Mathf::SmoothDamp(transform()->position(), pos, m_vel, 10.0f * FrameTime()));
+    transform()->SetEulerAngles(BlendAngles(transform()->eulerAngles(), eulerAngles, 0.15f));
+}
+
+void CameraFollow::UpdateBossPos(LevelBossEntity* levelBossEntity, bool isFinish) {
+    if (!levelBossEntity) return;
+    Engine::Transform* marker = isFinish ? levelBossEntity->m_oppCam.Get() : levelBossEntity->GetCamPos();
+    if (marker) GlideTo(marker->position(), marker->eulerAngles());
+}
+
+void CameraFollow::UpdateBasketballPos(LevelBasketballEntity* levelBasketEntity, bool /*isFinish*/) {
+    Engine::Transform* cam = levelBasketEntity ? levelBasketEntity->m_playerCam.Get() : nullptr;
+    if (!cam) return;
+    const glm::vec3 c = cam->position();
+    const glm::vec3 goal = glm::vec3(c.x, c.y, m_target ? m_target->position().z : c.z) + m_offset;
+    GlideTo(goal, cam->eulerAngles());
+}
+
+void CameraFollow::UpdateOffsetForBasketball(LevelBasketballEntity* levelBasketEntity) {
+    Engine::Transform* cam = levelBasketEntity ? levelBasketEntity->m_playerCam.Get() : nullptr;
+    if (!cam) return;
+    m_offset = glm::vec3(0.0f, 0.0f, cam->position().z - (m_target ? m_target->position().z : 0.0f));
+}
+
 void CameraFollow::SetFOV(float fov) {
     if (m_cam) m_cam->fieldOfView = fov;
     m_fovOffset = 0.0f;
     m_orgFOV = fov;
 }
+
+// ---------------------------------------------------------------- CameraHandler
+
+float CameraHandler::CalcVertivalFOV(float hFOVInDeg, float aspectRatio) {
+    if (aspectRatio <= 0.0f) return hFOVInDeg;
+    const float h = hFOVInDeg * Mathf::Deg2Rad;
+    return 2.0f * std::atan(std::tan(h * 0.5f) / aspectRatio) * Mathf::Rad2Deg;
+}
+
+void CameraHandler::Awake() {
+    I = this;
+    if (!m_camera) m_camera = GetComponent<Engine::Camera>();
+    if (m_camera) m_fieldOfView = m_camera->fieldOfView;
+    m_fieldOfViewExtra = m_fieldOfViewExtraDesired = m_fieldOfViewExtraVel = 0.0f;
+}
+
+void CameraHandler::OnDisable() {
+    if (I.Get() == this) I = nullptr;
+}
+
+void CameraHandler::OnDestroy() {
+    if (I.Get() == this) I = nullptr;
+}
+
+void CameraHandler::OnResize() {
+    const Engine::Camera* main = Engine::Camera::main();
+    const Engine::Camera* cam = main ? main : m_camera.Get();
+    if (!cam) return;
+    m_fieldOfView = CalcVertivalFOV(m_horizontalFOV, cam->aspect());
+    if (m_camera) m_camera->fieldOfView = m_fieldOfView + m_fieldOfViewExtra;
+}
+
+void CameraHandler::LateUpdate() {
+    if (Engine::Screen::width() != m_width || Engine::Screen::height() != m_height) {
+        m_width = Engine::Screen::width();
+        m_height = Engine::Screen::height();
+        OnResize();
+    }
+    // At most 20 degrees a second toward the extra asked for.
+    m_fieldOfViewExtra = Mathf::SmoothDamp(m_fieldOfViewExtra, m_fieldOfViewExtraDesired,
+                                           m_fieldOfViewExtraVel, 0.1f, 20.0f, FrameTime());
+    if (m_camera) m_camera->fieldOfView = m_fieldOfView + m_fieldOfViewExtra;
+}
+
+// ---------------------------------------------------------------- CurvedWorldShaderHelper
 
 void CurvedWorldShaderHelper::SetValues(const glm::vec4& offset, float dis) {
     m_offset = offset;
@@ -154,6 +228,8 @@ void CurvedWorldShaderHelper::Publish() {
     _distance = m_distance;
 }
 
+// ---------------------------------------------------------------- UpdateCurvedPos
+
 glm::vec3 UpdateCurvedPos::CurvedPosition(const glm::vec3& p, float cameraZ) {
     if (CurvedWorldShaderHelper::_distance <= 0.0f) return p;
     const float d = (p.z - cameraZ) / CurvedWorldShaderHelper::_distance;
@@ -165,4 +241,10 @@ void UpdateCurvedPos::Update() {
     const Engine::Camera* cam = Engine::Camera::main();
     const float camZ = cam ? cam->transform()->position().z : 0.0f;
     m_refTM->SetPosition(CurvedPosition(transform()->position(), camZ));
+}
+
+// ---------------------------------------------------------------- CameraFollower
+
+void CameraFollower::AttachToCam(CameraFollow* cam) {
+    if (cam) transform()->SetParent(cam->transform());
 }

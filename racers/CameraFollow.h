@@ -1,6 +1,11 @@
 #pragma once
 // The race camera: rests in the trophy room at home, flies in behind the player at the
-// start, follows the runner, swings to the finish marker, and widens briefly on a crash.
+// start, follows the runner, frames the boss stage or the court in those levels, swings to
+// the finish marker, and widens briefly on a crash. Beside it: the screen fitter that keeps
+// the horizontal field of view, the curved-world helpers and the follower that rides along.
+//
+// Sections: CameraFollow | CameraHandler | CurvedWorldShaderHelper | UpdateCurvedPos |
+//           CameraFollower
 #include "platform/runtime/Behaviour.h"
 
 #include <glm/vec3.hpp>
@@ -9,6 +14,8 @@
 namespace Engine {
 class Camera;
 }
+class LevelBasketballEntity;
+class LevelBossEntity;
 
 class CameraFollow : public Engine::Behaviour {
 public:
@@ -37,6 +44,11 @@ public:
     bool IsReady() const { return m_isReady; }
     void SetOrgValues(Engine::Transform* camMarker);
     void UpdatePos(bool isFinish, Engine::Transform* overrideTarget);
+    // Boss and basketball framing; these move the camera even while m_skipUpdate is set.
+    void UpdateBossPos(LevelBossEntity* levelBossEntity, bool isFinish);
+    void UpdateBasketballPos(LevelBasketballEntity* levelBasketEntity, bool isFinish);
+    // The camera keeps the court spot's distance behind the player as it walks back.
+    void UpdateOffsetForBasketball(LevelBasketballEntity* levelBasketEntity);
     void Shake() { m_fovShakeOffset = 3.0f; }
     void SetFOV(float fov);
     void SetFOVOffset(float offset) { m_fovOffset = offset; }
@@ -48,6 +60,37 @@ public:
 
 private:
     Engine::Routine Intro(bool special);
+    void GlideTo(const glm::vec3& pos, const glm::vec3& eulerAngles);
+};
+
+// Fits the vertical field of view to the screen so the horizontal one stays the same on
+// every aspect ratio, plus a smoothed extra that others may ask for.
+class CameraHandler : public Engine::Behaviour {
+public:
+    static inline Engine::Ref<CameraHandler> I;
+
+    float m_fieldOfView = 60.0f;
+    float m_fieldOfViewExtra = 0.0f;
+    float m_fieldOfViewExtraVel = 0.0f;
+    float m_fieldOfViewExtraDesired = 0.0f;
+    float m_horizontalFOV = 92.0f;
+    Engine::Ref<Engine::Camera> m_camera;
+    glm::vec3 m_targetOffset{0.0f};
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+    // The screen changed size: the field of view is fitted again at once.
+    void OnResize();
+
+    void SetExtraFieldOfView(float desired) { m_fieldOfViewExtraDesired = desired; }
+    glm::vec3 GetTargetOffset() const { return m_targetOffset; }
+    void SetTargetOffset(const glm::vec3& offset) { m_targetOffset = offset; }
+    static float CalcVertivalFOV(float hFOVInDeg, float aspectRatio);
+
+private:
+    int m_width = -1, m_height = -1;
 };
 
 // Publishes the bend of the curved-world look ("_QOffset", "_Dist").
@@ -73,4 +116,11 @@ public:
     Engine::Ref<Engine::Transform> m_refTM;
     void Update() override;
     static glm::vec3 CurvedPosition(const glm::vec3& p, float cameraZ);
+};
+
+// Rides along with the race camera once attached (a backdrop or effect that should stay in
+// view).
+class CameraFollower : public Engine::Behaviour {
+public:
+    void AttachToCam(CameraFollow* cam);
 };

@@ -1,5 +1,8 @@
 #include "racers/CharacterEntity.h"
 
+#include "modes/BasketBall.h"
+#include "modes/BasketballCourt.h"
+#include "modes/LevelBasketballEntity.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -15,6 +18,7 @@
 #include "questions/QuestionGate.h"
 #include "qv/CombineEffect.h"
 #include "qv/QVMath.h"
+#include "race/LevelColors.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
 #include "racers/NameLabel.h"
@@ -24,7 +28,7 @@
 #include <cmath>
 
 // Sections: names | set-up | state changes | per-frame steps | answering | contacts |
-//           crash, freeze, finish | boss gestures
+//           crash, freeze, finish | boss gestures | basketball gestures
 
 using Engine::Time;
 using STATE = CharacterEntity::STATE;
@@ -81,6 +85,13 @@ void CharacterEntity::Start() {
 
 void CharacterEntity::SetUp(LevelEntity* lvlEntity) {
     m_level = lvlEntity;
+    if (!m_ball && lvlEntity)
+        if (LevelBasketballEntity* court = lvlEntity->GetLevelBasketball()) m_ball = court->MakeBall(this);
+    if (BasketBall* ball = m_ball.Get()) {
+        ball->SetOwned(this);
+        ball->ResetMe();
+        ball->gameObject()->SetActive(false);
+    }
     m_angleOffset = glm::vec3(0.0f);
     m_answerGate = nullptr;
     if (lvlEntity) m_currQuestion = lvlEntity->GetNextQuestion(nullptr, m_isPlayer);
@@ -240,7 +251,9 @@ void CharacterEntity::OnUpdate() {
     switch (m_mode) {
     case LevelMode::Boss: BossStep(); return;
     case LevelMode::Special: SpecialStep(); return;
-    case LevelMode::Basketball: return; // the basketball gestures belong to that mode's runners
+    case LevelMode::Basketball:
+        if (m_isGameStarted && !IsState(STATE::DANCE) && !IsState(STATE::SAD)) BasketballStep();
+        return;
     default: break;
     }
     if (!m_isGameStarted || IsState(STATE::IDLE) || IsState(STATE::DANCE) || IsState(STATE::SAD)) return;
@@ -397,6 +410,22 @@ void CharacterEntity::BossStep() {
     if (m_isPlayer && !m_isReady) OnReady();
 }
 
+void CharacterEntity::BasketballStep() {
+    if (m_isPlayer && !m_isReady) OnReady();
+    BasketBall* ball = m_ball.Get();
+    if (!ball) return;
+    Engine::GameObject* go = ball->gameObject();
+    if (IsState(STATE::IDLE) && m_isReady && m_currQuestion && !m_answerGate && !go->activeSelf())
+        go->SetActive(true);
+    if (go->activeSelf() && !ball->IsThrowing()) ball->ResetPos(GetHandsPos());
+}
+
+glm::vec3 CharacterEntity::GetHandsPos() const {
+    if (m_leftHandMarker && m_rightHandMarker)
+        return 0.5f * (m_leftHandMarker->position() + m_rightHandMarker->position());
+    return transform()->position() + glm::vec3(0.0f, 1.2f, 0.3f);
+}
+
 // ---------------------------------------------------------------- answering
 
 void CharacterEntity::Answer(bool isLeft) {
@@ -406,7 +435,10 @@ void CharacterEntity::Answer(bool isLeft) {
     GetRandomStuffFromAnswerGate();
     if (IsBossMode()) {
         StopAllCoroutines();
-        StartCoroutine(BossAnswerRoutine(isLeft));
+        StartCoroutine(OnBossLevelAnswer(isLeft));
+    } else if (IsBasketBallMode()) {
+        StopAllCoroutines();
+        StartCoroutine(OnBasketballLevelAnswer(isLeft));
     }
 }
 
@@ -491,6 +523,7 @@ void CharacterEntity::CheckResult(LevelEntity* levelEntity) {
     }
     if (right) {
         ++m_correctAnswerCount;
+        if (IsBasketBallMode()) WalkBack(levelEntity);
         return;
     }
     JudgeWrong(levelEntity, !m_answerGate);
@@ -650,6 +683,7 @@ bool CharacterEntity::Crash() {
     if (IsBasketBallMode()) {
         m_isCrash = false;
         m_state = STATE::IDLE; // the miss pose keeps playing
+        StartCoroutine(ShowBallAfterMiss());
     }
     return true;
 }
@@ -679,6 +713,7 @@ void CharacterEntity::SetFinishRank(int rank, float zPos) {
     if (m_finishRank != -1) return;
     m_finishRank = rank;
     m_timeSinceFinished = Now();
+    if (m_ball) m_ball->gameObject()->SetActive(false);
     if (IsFlyMode()) {
         m_finishZPos = zPos;
         if (m_rgBody) {
@@ -740,7 +775,7 @@ Engine::Routine CharacterEntity::BombRoutine(LevelEntity* levelEntity) {
     gameObject()->SetActive(false);
 }
 
-Engine::Routine CharacterEntity::BossAnswerRoutine(bool isLeft) {
+Engine::Routine CharacterEntity::OnBossLevelAnswer(bool isLeft) {
     if (!m_currQuestion) co_return;
     SetState(isLeft ? STATE::ANSWER_LEFT : STATE::ANSWER_RIGHT, true);
     SetAnimSpeed(1.0f);
@@ -758,4 +793,95 @@ Engine::Routine CharacterEntity::BossAnswerRoutine(bool isLeft) {
     }
     report();
     SetState(STATE::IDLE, true);
+}
+
+// ---------------------------------------------------------------- basketball gestures
+
+bool CharacterEntity::AnimPast(float fraction) const { return !m_animator || AnimFraction() > fraction; }
+
+Engine::Routine CharacterEntity::OnBasketballLevelAnswer(bool isLeft) {
+    if (!m_currQuestion) co_return;
+    SetState(STATE::BASKETBALL_THROW, true);
+    SetAnimSpeed(1.0f);
+    for (int i = 0; i < 3; ++i)
+        co_await Engine::WaitForEndOfFrame{};
+    co_await Engine::WaitUntil{[this] {
+        return !m_animator || m_animator->GetCurrentAnimatorStateInfo(0).IsName("BASKETBALL_THROW");
+    }};
+    bool thrown = false, reported = false;
+    auto report = [&] {
+        if (reported) return;
+        reported = true;
+        if (m_posMarker) m_posMarker->Answer(isLeft);
+    };
+    auto throwBall = [&] {
+        if (thrown) return;
+        thrown = true;
+        LevelEntity* level = m_level.Get();
+        LevelBasketballEntity* court = level ? level->GetLevelBasketball() : nullptr;
+        Basketballhoop* hoop = court ? (isLeft ? court->m_hoopA.Get() : court->m_hoopB.Get()) : nullptr;
+        if (m_ball && hoop && hoop->m_centerMarker) m_ball->Throw(hoop->m_centerMarker->position());
+        Engine::Haptics::Medium();
+    };
+    while (!AnimPast(0.95f)) {
+        if (!thrown && m_ball) m_ball->ResetPos(GetHandsPos());
+        if (AnimPast(0.35f)) throwBall();
+        if (AnimPast(0.75f)) report();
+        co_await Engine::WaitForNextFrame{};
+    }
+    throwBall(); // a throw the animation skipped over still goes
+    if (!reported) {
+        report();
+        Engine::Haptics::Medium();
+    }
+    co_await Engine::WaitForSeconds{0.1f};
+    // A ball switched off in flight is never judged; the throw counts as over then.
+    co_await Engine::WaitUntil{
+        [this] { return !m_ball || m_ball->IsDone() || !m_ball->isActiveAndEnabled(); }};
+    co_await Engine::WaitForSeconds{0.15f};
+    LevelManager* lm = LevelManager::I.Get();
+    CheckResult(lm ? lm->GetLevel() : m_level.Get());
+}
+
+Engine::Routine CharacterEntity::ShowBallAfterMiss() {
+    co_await Engine::WaitUntil{[this] { return AnimPast(0.95f); }};
+    if (m_ball) m_ball->ShowBall();
+}
+
+bool CharacterEntity::CheckBasketBallFinish(int quesNumber) {
+    if (m_correctAnswerCount < quesNumber) return false;
+    SetFinishRank(GetRank(), 0.0f);
+    m_timeSinceFinished = Now();
+    return true;
+}
+
+void CharacterEntity::WalkBack(LevelEntity* levelEntity) {
+    StopAllCoroutines();
+    StartCoroutine(WalkBackRoutine(levelEntity));
+}
+
+Engine::Routine CharacterEntity::WalkBackRoutine(LevelEntity* levelEntity) {
+    m_state = STATE::INVALID; // the pose of the throw stays until the walk starts
+    co_await Engine::WaitForSeconds{0.25f * Engine::Random::Range(0.0f, 1.0f)};
+    LevelEntity* level = levelEntity ? levelEntity : m_level.Get();
+    if (CheckBasketBallFinish(level ? level->GetQuesNumber() : 0)) co_return;
+    SetState(STATE::RUN, true);
+    const float target = m_startPos.z - BasketBallLine::LINE_DIS * static_cast<float>(m_correctAnswerCount);
+    for (;;) {
+        glm::vec3 p = transform()->position();
+        p.z += QV::Math::StepToDesiredValue(p.z, target, 10.0f * FrameTime());
+        LevelAmbientColor::_fogFar = std::fabs(p.z - m_startPos.z);
+        if (std::fabs(p.z - target) < 0.1f) {
+            p.z = target;
+            PlaceAt(p);
+            SetState(STATE::IDLE, true);
+            if (m_ball) {
+                m_ball->ResetMe();
+                m_ball->ShowBall();
+            }
+            co_return;
+        }
+        PlaceAt(p);
+        co_await Engine::WaitForNextFrame{};
+    }
 }

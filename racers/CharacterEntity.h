@@ -23,6 +23,7 @@ class Transform;
 class GameObject;
 } // namespace Engine
 class AnswerGate;
+class BasketBall;
 class CombineEffect;
 class LevelEntity;
 class NameLabel;
@@ -72,6 +73,7 @@ public:
     Engine::Ref<Engine::GameObject> m_kingHat;
     Engine::Ref<CombineEffect> m_waterTrailEffect;
     Engine::Ref<Engine::Transform> m_leftHandMarker, m_rightHandMarker;
+    Engine::Ref<BasketBall> m_ball; // basketball levels hand every runner one
     Engine::Ref<Engine::Animator> m_animator;
 
     // ---- race state ----
@@ -131,12 +133,15 @@ public:
     virtual void FixedRoot();
     virtual void OnUpdate();
     virtual void Answer(bool isLeft);
+    virtual Engine::Routine OnBossLevelAnswer(bool isLeft);
+    virtual Engine::Routine OnBasketballLevelAnswer(bool isLeft);
     virtual std::string GetWinAnim() const { return "DANCE_0"; }
     virtual void GetNextQuestion();
     virtual void Revive();
     virtual bool OnReady();
     virtual bool Crash();
     virtual void Bomb(LevelEntity* levelEntity);
+    virtual void WalkBack(LevelEntity* levelEntity);
     virtual float GetTotalTimeForAnswer() const { return -1.0f; }
     virtual void CollectCoin(Engine::GameObject*) {}
     virtual void CollectPickup(Engine::GameObject*) {}
@@ -174,6 +179,10 @@ public:
     void SetRank(int rank) { m_rank = rank; }
     int GetRank() const { return m_finishRank != -1 ? m_finishRank : m_rank; }
     void SetFinishRank(int rank, float zPos);
+    // As many right answers as the level has questions: the runner takes its finish place.
+    bool CheckBasketBallFinish(int quesNumber);
+    // Where the ball is held: between the two hands.
+    glm::vec3 GetHandsPos() const;
     void ResetFinishRank() { m_finishRank = -1; }
     bool IsFinished() const { return m_finishRank != -1; }
     float GetTimeSinceFinished() const { return m_timeSinceFinished; }
@@ -204,6 +213,7 @@ protected:
     void NormalStep();
     void SpecialStep();
     void BossStep();
+    void BasketballStep();
     void FinishingRun(bool& aligned, float& speed);
     void Running(float& speed);
     void Crashed();
@@ -216,5 +226,9 @@ protected:
     void PassGateIfInside();
     AnswerGate* AnswerGateOf(Engine::Transform* touched) const;
     Engine::Routine BombRoutine(LevelEntity* levelEntity);
-    Engine::Routine BossAnswerRoutine(bool isLeft);
+    Engine::Routine WalkBackRoutine(LevelEntity* levelEntity);
+    // After a miss: the ball comes back once the miss pose is nearly over.
+    Engine::Routine ShowBallAfterMiss();
+    // The animation is near its end (or there is no animator to wait for).
+    bool AnimPast(float fraction) const;
 };

@@ -1,5 +1,7 @@
 #include "ui/UIHud.h"
 
+#include "modes/CoinBossHandler.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -109,15 +111,17 @@ void UIHud::Update() {
 
 void UIHud::OnStart(LevelEntity* levelEntity) {
     m_isFirstAnswer = true;
-    if (m_coinBossHandler) m_coinBossHandler->SetActive(false);
+    CoinBossHandler* ladder = m_coinBossHandler.Get();
+    if (ladder) ladder->gameObject()->SetActive(false);
     m_questionUI = m_topQquestionUI;
     if (levelEntity && levelEntity->IsBossMode()) {
         m_questionUI = m_bottomQquestionUI;
-        if (m_coinBossHandler) m_coinBossHandler->SetActive(true);
+        if (ladder) ladder->gameObject()->SetActive(true);
     }
     for (UIQuestion* q : {m_topQquestionUI.Get(), m_bottomQquestionUI.Get()})
         if (q) q->gameObject()->SetActive(q == m_questionUI.Get());
     if (m_rankHandler) m_rankHandler->SetUp(levelEntity);
+    if (ladder) ladder->SetUp(levelEntity);
     OnFirstAnswer(levelEntity);
 }
 

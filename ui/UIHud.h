@@ -1,5 +1,6 @@
 #pragma once
-// The race screen: the question panel, the rank bar and the skip-question and cash buttons.
+// The race screen: the question panel, the rank bar, the skip-question and cash buttons, and
+// on boss levels the coin ladder.
 #include "ui/UIPage.h"
 
 #include <string>
@@ -11,6 +12,7 @@ class RectTransform;
 } // namespace Engine
 class BuyButtonBehavior;
 class CharacterEntity;
+class CoinBossHandler;
 class LevelEntity;
 class QVText;
 class UIQuestion;
@@ -65,7 +67,7 @@ public:
     Engine::Ref<Engine::GameObject> m_skipButton;
     Engine::Ref<BuyButtonBehavior> m_skipButtonBehavior; // the skip button's refusal wiggle
     Engine::Ref<Engine::GameObject> m_paypalObj;
-    Engine::Ref<Engine::GameObject> m_coinBossHandler;
+    Engine::Ref<CoinBossHandler> m_coinBossHandler;
     bool m_isFirstAnswer = false;
 
     void Update() override;

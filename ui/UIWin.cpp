@@ -11,6 +11,7 @@
 #include "progress/UITournamentProgressNew.h"
 #include "progress/UserData.h"
 #include "qv/CombineEffect.h"
+#include "race/LevelEntity.h"
 #include "race/LevelManager.h"
 #include "services/GameManager.h"
 #include "services/QVAdsHandler.h"
@@ -56,6 +57,8 @@ const char* UIWin::NextRaceText() {
 void UIWin::OnEnable() {
     // A page shown without input (a scene showing it) waits until it is opened.
     if (!IsEnabled()) return;
+    if (LevelManager* lm = LevelManager::I.Get(); lm && lm->GetLevel() && lm->GetLevel()->IsBasketballMode())
+        lm->UpdateBasketballLevelRank();
     if (UITournamentProgressNew* view = m_progressNew.Get()) view->gameObject()->SetActive(false);
     if (YouEarnedText* panel = m_youEarnedText.Get()) panel->gameObject()->SetActive(false);
     if (Engine::Canvas* c = m_canvas.Get()) c->worldCamera = Engine::Camera::main();

@@ -1,5 +1,7 @@
 #include "content/race/Levels.h"
 
+#include "content/race/BossStage.h"
+#include "content/race/Court.h"
 #include "content/race/Gates.h"
 #include "content/race/Palette.h"
 #include "content/race/Runners.h"
@@ -152,12 +154,15 @@ LevelMode ModeForLevel(int level) {
     if (level <= 1) return LevelMode::Normal;
     switch ((level - 1) % 5) {
     case 2: return LevelMode::Fly;
+    case 3: return ((level - 1) / 5) % 2 == 0 ? LevelMode::Basketball : LevelMode::Boss;
     case 4: return LevelMode::Swim;
     default: return LevelMode::Normal;
     }
 }
 
 Engine::Template LevelTemplate(LevelMode mode) {
+    if (mode == LevelMode::Boss) return BossLevelTemplate();
+    if (mode == LevelMode::Basketball) return BasketballLevelTemplate();
     const char* name = mode == LevelMode::Fly       ? "LevelFly"
                        : mode == LevelMode::Swim    ? "LevelSwim"
                        : mode == LevelMode::Special ? "LevelSpecial"
@@ -223,6 +228,7 @@ Engine::Template Segment(const char* name, int variant, LevelMode mode) {
 } // namespace
 
 std::vector<Engine::Template> BackgroundSegments(LevelMode mode) {
+    if (mode == LevelMode::Basketball) return CourtSegments();
     return {Segment("Meadow", 0, mode), Segment("Village", 1, mode), Segment("Hills", 2, mode)};
 }
 
@@ -247,7 +253,8 @@ std::vector<FogColor> ColourSchemes() {
 void AddLevelResources(GameObject& go, LevelMode mode) {
     auto* res = go.AddComponent<LevelResources>();
     res->m_bgSegments = BackgroundSegments(mode);
-    if (mode != LevelMode::Special) res->m_firstBGSegment = FirstBackgroundSegment();
+    if (mode != LevelMode::Special && mode != LevelMode::Boss && mode != LevelMode::Basketball)
+        res->m_firstBGSegment = FirstBackgroundSegment();
     res->m_questionGates = QuestionGateTemplates();
     res->m_colors = ColourSchemes();
 }

@@ -1,6 +1,7 @@
 #include "content/ui/HudPage.h"
 
 #include "content/ui/UIBuild.h"
+#include "modes/CoinBossHandler.h"
 #include "platform/runtime/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -100,6 +101,40 @@ void RankBar(GameObject& page, UIHud* hud) {
     hud->m_rankHandler = rank;
 }
 
+// The boss coin ladder down the right edge: one bar per place, bottom step first. Each bar
+// hangs off the edge (pivot at its right end, anchored to the screen's right), so x = 30
+// has most of it in view with its amount, and x = width - 50 leaves a stub.
+void CoinLadder(GameObject& page, UIHud* hud) {
+    constexpr int kSteps = 8;
+    GameObject* holder = UIBuild::MakeRect(page, "CoinBossHandler", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    UIBuild::Rect(holder)->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    UIBuild::Rect(holder)->SetSizeDelta({0.0f, 0.0f});
+    auto* ladder = holder->AddComponent<CoinBossHandler>();
+    for (int i = 0; i < kSteps; ++i) {
+        GameObject* step = UIBuild::MakeRect(*holder, "CoinBossNode", {0.0f, 0.0f}, {10.0f, 10.0f});
+        Engine::RectTransform* st = UIBuild::Rect(step);
+        st->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+        st->SetAnchoredPosition({0.0f, -250.0f + 92.0f * static_cast<float>(i)});
+        auto* node = step->AddComponent<CoinBossNode>();
+        Image* bar =
+            UIBuild::MakeImage(*step, "Bar", "ui_panel", {0.0f, 0.0f},
+                               {135.0f + 5.0f * static_cast<float>(i), 78.0f}, ladder->m_normalNodeCol);
+        Engine::RectTransform* br = UIBuild::Rect(bar->gameObject());
+        br->SetPivot({1.0f, 0.5f});
+        br->SetAnchoredPosition({bar->rectTransform()->sizeDelta().x - 50.0f, 0.0f});
+        node->m_bar = bar;
+        // The amount sits in the part of the bar that slides into view.
+        const float inView = 135.0f + 5.0f * static_cast<float>(i) - 30.0f;
+        GameObject* label = UIBuild::MakeRect(*bar->gameObject(), "Coins", {0.0f, 0.0f}, {inView, 78.0f});
+        UIBuild::Rect(label)->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        UIBuild::Rect(label)->SetAnchoredPosition({0.5f * inView, 0.0f});
+        node->m_coinText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*label, "Text", "", 44.0f));
+        ladder->m_nodes.emplace_back(node);
+    }
+    holder->SetActive(false);
+    hud->m_coinBossHandler = ladder;
+}
+
 } // namespace
 
 void BuildHud(GameObject& root) {
@@ -118,6 +153,7 @@ void BuildHud(GameObject& root) {
         if (auto* img = b->GetComponent<Image>()) img->color.w = 0.0f;
     }
     RankBar(page, hud);
+    CoinLadder(page, hud);
     hud->m_skipButton =
         UIBuild::MakeButton(page, "ReplayWithAdButton", "SKIP", {380.0f, -820.0f}, {260.0f, 120.0f})
             ->gameObject();
