@@ -44,8 +44,19 @@ QVText* Label(GameObject& parent, const char* name, glm::vec2 pos, glm::vec2 siz
 
 // ---------------------------------------------------------------- wheel
 
-// One slot: a wedge of the wheel turned to its angle, with the prize's icon near the rim and
-// its label (shown once won) under it.
+// A sixth of a disc under slot i, centred on the slot's direction. The radial fill starts at
+// the bottom, hence the half turn.
+void Wedge(GameObject& wedges, int i) {
+    Image* wedge = UIBuild::MakeImage(wedges, "Wedge" + std::to_string(i), "ui_circle", {0.0f, 0.0f},
+                                      {kWheelSize - 40.0f, kWheelSize - 40.0f}, kWedges[i]);
+    wedge->type = Image::Type::Filled;
+    wedge->fillMethod = Image::FillMethod::Radial360;
+    wedge->SetFillAmount(1.0f / LuckyWheel::SLOT_COUNT);
+    wedge->transform()->SetLocalEulerAngles({0.0f, 0.0f, -60.0f * static_cast<float>(i) + 210.0f});
+}
+
+// One slot turned to its angle, with the prize's icon near the rim and its label (shown once
+// won) under it.
 SpinItem* Slot(GameObject& wheel, int i) {
     const float angle = -60.0f * static_cast<float>(i); // clockwise from the pointer
     GameObject* slot =
@@ -53,14 +64,6 @@ SpinItem* Slot(GameObject& wheel, int i) {
     slot->transform()->SetLocalEulerAngles({0.0f, 0.0f, angle});
     auto* item = slot->AddComponent<SpinItem>();
     item->m_id = i;
-    // A sixth of a disc, centred on the slot's direction.
-    Image* wedge = UIBuild::MakeImage(*slot, "Wedge", "ui_circle", {0.0f, 0.0f},
-                                      {kWheelSize - 40.0f, kWheelSize - 40.0f}, kWedges[i]);
-    wedge->type = Image::Type::Filled;
-    wedge->fillMethod = Image::FillMethod::Radial360;
-    wedge->SetFillAmount(1.0f / LuckyWheel::SLOT_COUNT);
-    wedge->transform()->SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
-
     GameObject* holder = UIBuild::MakeRect(*slot, "Holder", {0.0f, kSlotRadius}, {220.0f, 220.0f});
     item->m_holder = holder->transform();
     item->m_icon = UIBuild::MakeImage(*holder, "Icon", "ui_coin", {0.0f, 0.0f}, {100.0f, 100.0f});
@@ -90,6 +93,10 @@ void BuildLuckySpin(GameObject& root) {
     GameObject* wheelGo = UIBuild::MakeRect(*stand, "Wheel", {0.0f, 0.0f}, {kWheelSize, kWheelSize});
     auto* wheel = go.AddComponent<LuckyWheel>();
     wheel->m_wheel = wheelGo->transform();
+    // Every wedge first, so no wedge covers a neighbour's icon.
+    GameObject* wedges = UIBuild::MakeRect(*wheelGo, "Wedges", {0.0f, 0.0f}, {kWheelSize, kWheelSize});
+    for (int i = 0; i < LuckyWheel::SLOT_COUNT; ++i)
+        Wedge(*wedges, i);
     for (int i = 0; i < LuckyWheel::SLOT_COUNT; ++i)
         wheel->m_items.emplace_back(Slot(*wheelGo, i));
     UIBuild::MakeImage(*stand, "Hub", "ui_circle", {0.0f, 0.0f}, {150.0f, 150.0f}, kGold);
