@@ -5,6 +5,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/HouseSdk.h"
+#include "progress/ShopPurchase.h"
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
 #include "questions/TUTHandler.h"
@@ -67,6 +68,7 @@ std::string RaceReport::ToJson() const {
     j["round_after"] = roundAfter;
     j["game_time"] = std::round(static_cast<double>(gameTime) * 1000.0) / 1000.0;
     j["coins_gained"] = coinsAfter - coinsBefore;
+    j["coins_spent"] = coinsSpent;
     j["pages"] = pages;
     j["ads_shown"] = adsShown;
     return j.dump();
@@ -95,6 +97,7 @@ void AutoplayBot::BeginRace(LevelManager* lm) {
     m_report.level = UserData::GetLastLevel();
     m_report.round = UserData::GetLastRound();
     m_report.coinsBefore = UserData::GetCoins();
+    m_report.coinsSpent = ShopPurchase::_coinsSpent; // the takings so far; the race's at Emit
     m_raceStart = Engine::Time::time();
     m_adsAtStart = AdsShownSoFar();
     m_resultKnown = false;
@@ -124,6 +127,7 @@ void AutoplayBot::Finish(LevelManager* lm, RaceReport::Result result) {
 void AutoplayBot::Emit() {
     m_pending = false;
     m_report.coinsAfter = UserData::GetCoins();
+    m_report.coinsSpent = ShopPurchase::_coinsSpent - m_report.coinsSpent;
     m_report.levelAfter = UserData::GetLastLevel();
     m_report.roundAfter = UserData::GetLastRound();
     m_report.pages = m_pilot.TakePagesSeen();

@@ -38,6 +38,7 @@ struct RaceReport {
     int finishRank = -1;
     Result result = Result::Stuck;
     int coinsBefore = 0, coinsAfter = 0;
+    int coinsSpent = 0; // paid in the shop meanwhile
     int levelAfter = 0, roundAfter = 0;
     float gameTime = 0.0f;
     // From the race's start to the next race: the pages that opened, in order ("Advert" for

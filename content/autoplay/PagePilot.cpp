@@ -2,6 +2,9 @@
 
 #include "content/ui/AdOverlay.h"
 #include "platform/runtime/GameObject.h"
+#include "progress/ShopPurchase.h"
+#include "progress/UIShop.h"
+#include "progress/UISkinButton.h"
 #include "progress/UserData.h"
 #include "ui/UIHandler.h"
 #include "ui/UIHud.h"
@@ -42,7 +45,17 @@ std::vector<std::string> PagePilot::TakePagesSeen() {
 // can be pressed now is the one pressed.
 std::vector<std::string> PagePilot::Choices(const std::string& page, bool watch) const {
     using V = std::vector<std::string>;
-    if (page == "UIHome") return {"PlayButton"};
+    if (page == "UIHome") return m_homes % 20 == 10 ? V{"ShopButton", "PlayButton"} : V{"PlayButton"};
+    if (page == "UIShop") {
+        // Buys one thing it can afford on the tab it finds, then leaves.
+        V shop{"ExitButton"};
+        const UIShop* s = UIHandler::I ? UIHandler::I->GetMenu<UIShop>() : nullptr;
+        if (!s || ShopPurchase::_coinsSpent != m_shopSpent || m_attempts > 6) return shop;
+        for (const UISkinButton* b : s->AffordableButtons(UserData::GetCoins()))
+            shop.insert(shop.begin(), b->gameObject()->name());
+        shop.insert(shop.begin(), "BuyButton");
+        return shop;
+    }
     if (page == "UIWin") return watch ? V{"ClaimWithAdButton"} : V{"NoThanksButton", "ContinueButton"};
     if (page == "UILose") return watch ? V{"ReplayWithAdButton"} : V{"NoThanksButton", "ReplayButton"};
     if (page == "UITUTWin") return {"ContinueButton", "NoThanksButton"};
@@ -121,6 +134,8 @@ bool PagePilot::Step(float now, const std::function<float()>& next01) {
     if (top != m_topId) {
         m_topId = top;
         m_top = PageName(*top);
+        if (m_top == "UIHome") ++m_homes;
+        if (m_top == "UIShop") m_shopSpent = ShopPurchase::_coinsSpent;
         m_topSince = now;
         m_watch = next01() < m_watchChance;
         m_attempts = 0;

@@ -44,6 +44,8 @@ private:
     bool m_watch = false;  // this page's draw
     bool m_adWatch = true; // the advert's draw
     int m_attempts = 0;    // presses on this page that did not move it on
+    int m_homes = 0;       // home pages seen: every twentieth, from the tenth, visits the shop
+    int m_shopSpent = 0;   // the shop's takings when this visit began: one purchase a visit
     float m_lastPressAt = -1.0f;
     bool m_advertUp = false;
     float m_advertGoneAt = -100.0f;

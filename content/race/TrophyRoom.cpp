@@ -320,7 +320,7 @@ LibraryRoomHandler* BuildTrophyRoom(Transform* parent) {
     Walls(room->transform());
     TrophyCase(room->transform(), handler);
     handler->m_newTrophyUnlockedEffect = UnlockEffect(room->transform(), "NewTrophyUnlockedEffect");
-    handler->m_homePlayer = BuildHomePlayer(room->transform(), {kMarkerPos.x - 5.5f, 0.0f, 1.1f}, 75.0f);
+    handler->m_homePlayer = BuildHomePlayer(room->transform(), {kMarkerPos.x - 6.5f, 0.0f, 1.5f}, 70.0f);
     return handler;
 }
 

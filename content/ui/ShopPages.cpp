@@ -54,7 +54,7 @@ Button* PlainButton(GameObject& parent, const char* name, glm::vec2 pos, glm::ve
 
 // A small runner drawn with UI shapes, for the item tiles.
 void FigureIcon(GameObject& tile, glm::vec4 body) {
-    UIBuild::MakeImage(tile, "IconBody", "ui_button", {0.0f, 0.0f}, {52.0f, 62.0f}, body);
+    UIBuild::MakeImage(tile, "IconBody", "ui_panel", {0.0f, 0.0f}, {52.0f, 62.0f}, body);
     UIBuild::MakeImage(tile, "IconHead", "ui_circle", {0.0f, 48.0f}, {40.0f, 40.0f},
                        {1.0f, 0.86f, 0.72f, 1.0f});
 }
@@ -156,10 +156,10 @@ UIPlayer* BuildPreviewStage(GameObject& root, const char* name, Engine::RectTran
     GameObject* stage = GameObject::Create(name, root.transform());
     stage->transform()->SetPosition(where);
     GameObject* camGo = GameObject::Create("PreviewCamera", stage->transform());
-    camGo->transform()->SetLocalPosition({0.0f, 1.45f, 7.0f});
-    camGo->transform()->SetLocalEulerAngles({4.0f, 180.0f, 0.0f});
+    camGo->transform()->SetLocalPosition({0.0f, 1.7f, 7.5f});
+    camGo->transform()->SetLocalEulerAngles({5.0f, 180.0f, 0.0f});
     auto* cam = camGo->AddComponent<Engine::Camera>();
-    cam->fieldOfView = 30.0f;
+    cam->fieldOfView = 24.0f;
     cam->nearClipPlane = 0.5f;
     cam->farClipPlane = 30.0f;
     cam->depth = 50.0f; // after the world's cameras: its window is its own
@@ -167,7 +167,7 @@ UIPlayer* BuildPreviewStage(GameObject& root, const char* name, Engine::RectTran
     cam->backgroundColor = kStage;
     Content::MeshPart(stage->transform(), "Pedestal", Engine::PrimitiveMesh::Cylinder,
                       Engine::MakeMaterial("PreviewPedestal", Content::Rgb(245, 245, 250)),
-                      {0.0f, -0.08f, 0.0f}, {2.2f, 0.16f, 2.2f});
+                      {0.0f, 0.16f, 0.0f}, {2.2f, 0.16f, 2.2f}); // the feet stand on its top
     GameObject* turntable = GameObject::Create("Turntable", stage->transform());
     GameObject* skins = GameObject::Create("Skins", turntable->transform());
     Content::BuildSkinCatalogue(skins->transform());

@@ -15,6 +15,7 @@
 #include "progress/UIBetCoins.h"
 #include "progress/UIPPAdd.h"
 #include "progress/UIPPRedeem.h"
+#include "progress/UIShop.h"
 #include "progress/UserData.h"
 #include "questions/AnswerGate.h"
 #include "questions/QuestionGate.h"
@@ -164,6 +165,7 @@ TEST(UIRootTemplate, HoldsEveryPageUnderOneManager) {
     UIPage* pages[] = {ui.GetMenu<UITextPopupMenu>(),
                        ui.GetMenu<UIHud>(),
                        ui.GetMenu<UIHome>(),
+                       ui.GetMenu<UIShop>(),
                        ui.GetMenu<UIBonusRevive>(),
                        ui.GetMenu<UIBonus>(),
                        ui.GetMenu<UIBoss>(),
