@@ -22,6 +22,16 @@ void UIProgressReward::OnDestroy() {
     if (I.Get() == this) I = nullptr;
 }
 
+void UIProgressReward::OnDisable() { ShowPreview(false); }
+
+void UIProgressReward::ShowPreview(bool show) {
+    UIPlayer* model = m_player.Get();
+    if (!model) return;
+    Engine::Transform* stage = model->transform()->parent();
+    Engine::GameObject* go = stage ? stage->gameObject() : model->gameObject();
+    if (go->activeSelf() != show) go->SetActive(show);
+}
+
 std::string UIProgressReward::GetPercentageText(float fill) {
     // nearbyint rounds halves to even in the default rounding mode.
     const long pct = std::lrint(std::nearbyint(static_cast<double>(fill) * 100.0));
@@ -38,6 +48,7 @@ void UIProgressReward::ShowItem(const std::optional<SupplyBoxItem>& item) {
     Enable(true);
     if (m_tapToContinueText) m_tapToContinueText->SetActive(false);
     m_supplyBoxItem = *item;
+    ShowPreview(true);
     QVText* gift = m_giftText.Get();
     UIPlayer* model = m_player.Get();
     if (item->m_danceID != -1 && item->m_skinID == -1) {

@@ -34,6 +34,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void OnDisable() override;
     void Update() override;
     // Nothing for none.
     void ShowItem(const std::optional<SupplyBoxItem>& item);
@@ -43,5 +44,6 @@ public:
 
 private:
     void UpdatePercentage();
+    void ShowPreview(bool show);
     Engine::Routine FillRoutine();
 };

@@ -51,6 +51,17 @@ void UISupplyBox::OnDestroy() {
     if (I.Get() == this) I = nullptr;
 }
 
+void UISupplyBox::OnDisable() { ShowPreview(false); }
+
+void UISupplyBox::ShowPreview(bool show) {
+    // The preview model stands on a stage of its own, with the camera that draws it.
+    UIPlayer* model = m_player.Get();
+    if (!model) return;
+    Engine::Transform* stage = model->transform()->parent();
+    Engine::GameObject* go = stage ? stage->gameObject() : model->gameObject();
+    if (go->activeSelf() != show) go->SetActive(show);
+}
+
 std::string UISupplyBox::CoinsText(int coins) {
     return MoneyText::Format(COIN_ADDED_FORMAT, {std::to_string(coins)});
 }
@@ -59,6 +70,7 @@ std::string UISupplyBox::CoinsText(int coins) {
 
 void UISupplyBox::ShowBoxes(bool preview, bool surprise, bool useIt, bool coins) {
     SetActive(m_3dHolder, preview);
+    ShowPreview(preview);
     SetActive(m_surpriseBox, surprise);
     SetActive(m_useItBox, useIt);
     SetActive(m_coinBox, coins);

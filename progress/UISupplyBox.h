@@ -36,6 +36,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void OnDisable() override;
     // Offers the item for a video; nothing for none.
     void ShowItem(const std::optional<SupplyBoxItem>& item);
     // Presents an item already won; nothing for none.
@@ -48,6 +49,7 @@ public:
 private:
     void Preview(const SupplyBoxItem& item, bool withTitle);
     void ShowBoxes(bool preview, bool surprise, bool useIt, bool coins);
+    void ShowPreview(bool show);
     bool IsCoinItem() const;
     void RaiseIndex();
     static void RefreshRunner();

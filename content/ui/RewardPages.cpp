@@ -1,6 +1,7 @@
 #include "content/ui/RewardPages.h"
 
 #include "content/ui/CoinPages.h"
+#include "content/ui/ShopPages.h"
 #include "content/ui/UIBuild.h"
 #include "modes/UIKeys.h"
 #include "platform/anim/Animator.h"
@@ -15,6 +16,7 @@
 #include "progress/UIDiamondText.h"
 #include "progress/UIGiveCoinHandler.h"
 #include "progress/UIMysteryChest.h"
+#include "progress/UIPlayer.h"
 #include "progress/UIProgressReward.h"
 #include "progress/UISupplyBox.h"
 #include "progress/UserData.h"
@@ -23,6 +25,7 @@
 #include "ui/QVText.h"
 
 #include <string>
+#include <tuple>
 
 // Sections: pieces | supply box | progress reward | key boxes | mystery chest
 
@@ -116,12 +119,31 @@ Engine::Animator* Chest(GameObject& parent, const char* name, glm::vec2 pos, flo
 
 // ---------------------------------------------------------------- supply box
 
-// Where a preview model stands: a soft disc the runner is drawn over.
-GameObject* PreviewHolder(GameObject& page, glm::vec2 pos) {
-    GameObject* holder = UIBuild::MakeRect(page, "3DHolder", pos, {620.0f, 620.0f});
-    UIBuild::MakeImage(*holder, "Glow", "ui_circle", {0.0f, 0.0f}, {600.0f, 600.0f},
-                       {1.0f, 0.9f, 0.5f, 0.18f});
-    UIBuild::MakeImage(*holder, "Ring", "ui_ring", {0.0f, 0.0f}, {620.0f, 620.0f}, {1.0f, 0.9f, 0.5f, 0.35f});
+constexpr glm::vec2 kWindowSize{760.0f, 700.0f};
+const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.78f};
+
+// The page's backdrop with a clear window at `pos` where the preview model shows through
+// (its camera draws under the page), and the modal panel that keeps input off the pages
+// beneath.
+GameObject* PreviewWindow(GameObject& page, glm::vec2 pos) {
+    UIBuild::MakeDarkPanel(page, 0.0f);
+    const glm::vec2 half = kWindowSize * 0.5f;
+    constexpr float kFar = 4000.0f; // past any screen's edge
+    UIBuild::MakeImage(page, "ShadeTop", "ui_white", {0.0f, pos.y + half.y + kFar * 0.5f},
+                       {kFar * 2.0f, kFar}, kShade);
+    UIBuild::MakeImage(page, "ShadeBottom", "ui_white", {0.0f, pos.y - half.y - kFar * 0.5f},
+                       {kFar * 2.0f, kFar}, kShade);
+    UIBuild::MakeImage(page, "ShadeLeft", "ui_white", {pos.x - half.x - kFar * 0.5f, pos.y},
+                       {kFar, kWindowSize.y}, kShade);
+    UIBuild::MakeImage(page, "ShadeRight", "ui_white", {pos.x + half.x + kFar * 0.5f, pos.y},
+                       {kFar, kWindowSize.y}, kShade);
+    GameObject* holder = UIBuild::MakeRect(page, "3DHolder", pos, kWindowSize);
+    for (const auto& [name, at, size] :
+         {std::tuple{"FrameTop", glm::vec2(0.0f, half.y), glm::vec2(kWindowSize.x + 16.0f, 16.0f)},
+          std::tuple{"FrameBottom", glm::vec2(0.0f, -half.y), glm::vec2(kWindowSize.x + 16.0f, 16.0f)},
+          std::tuple{"FrameLeft", glm::vec2(-half.x, 0.0f), glm::vec2(16.0f, kWindowSize.y)},
+          std::tuple{"FrameRight", glm::vec2(half.x, 0.0f), glm::vec2(16.0f, kWindowSize.y)}})
+        UIBuild::MakeImage(*holder, name, "ui_white", at, size, kGold);
     return holder;
 }
 
@@ -131,14 +153,12 @@ void BuildSupplyBox(GameObject& root) {
     Engine::BuildScope scope;
     UISupplyBox* page = UIBuild::MakePage<UISupplyBox>(root, "UISupplyBox");
     GameObject& go = *page->gameObject();
-    UIBuild::MakeDarkPanel(go);
+    GameObject* preview = PreviewWindow(go, {0.0f, 200.0f});
     UIDiamondText* counter = BuildCoinCounter(go, {300.0f, 860.0f});
-
-    GameObject* preview = PreviewHolder(go, {0.0f, 230.0f});
     page->m_3dHolder = preview;
     page->m_giftTitleText =
-        Label(*preview, "GiftTitleText", {0.0f, 430.0f}, {1000.0f, 140.0f}, "", 80.0f, kGold);
-    page->m_giftText = Label(*preview, "GiftText", {0.0f, -380.0f}, {900.0f, 110.0f}, "", 64.0f);
+        Label(*preview, "GiftTitleText", {0.0f, 450.0f}, {1000.0f, 140.0f}, "", 80.0f, kGold);
+    page->m_giftText = Label(*preview, "GiftText", {0.0f, -420.0f}, {900.0f, 110.0f}, "", 64.0f);
 
     // Offering: a wrapped present, to open with a video.
     GameObject* surprise = UIBuild::MakeRect(go, "SurpriseBox", {0.0f, -560.0f}, {900.0f, 400.0f});
@@ -166,6 +186,8 @@ void BuildSupplyBox(GameObject& root) {
     coins->SetActive(false);
 
     page->m_coinHandler = BuildCoinFlyIn(go, counter);
+    page->m_player =
+        BuildPreviewStage(root, "SupplyBoxPreview", UIBuild::Rect(preview), {60.0f, -1000.0f, 0.0f});
 }
 
 // ---------------------------------------------------------------- progress reward
@@ -174,10 +196,8 @@ void BuildProgressReward(GameObject& root) {
     Engine::BuildScope scope;
     UIProgressReward* page = UIBuild::MakePage<UIProgressReward>(root, "UIProgressReward");
     GameObject& go = *page->gameObject();
-    UIBuild::MakeDarkPanel(go);
-    Label(go, "Title", {0.0f, 700.0f}, {1000.0f, 140.0f}, "GIFT ON ITS WAY", 84.0f, kGold);
-
-    GameObject* preview = PreviewHolder(go, {0.0f, 250.0f});
+    GameObject* preview = PreviewWindow(go, {0.0f, 250.0f});
+    Label(go, "Title", {0.0f, 720.0f}, {1000.0f, 140.0f}, "GIFT ON ITS WAY", 84.0f, kGold);
     page->m_3dHolder = preview;
     page->m_giftText = Label(go, "GiftText", {0.0f, -140.0f}, {900.0f, 110.0f}, "", 64.0f);
 
@@ -203,6 +223,8 @@ void BuildProgressReward(GameObject& root) {
         ->AddComponent<QVScaleOnEnable>();
     page->m_tapToContinueText = tap;
     tap->SetActive(false);
+    page->m_player =
+        BuildPreviewStage(root, "ProgressRewardPreview", UIBuild::Rect(preview), {120.0f, -1000.0f, 0.0f});
 }
 
 // ---------------------------------------------------------------- key boxes
