@@ -25,6 +25,16 @@ void TheTriviaHandler::Awake() {
     if (IsEmpty()) Engine::Debug::LogError("TheTriviaHandler: no questions could be loaded");
 }
 
+namespace {
+// The bytes a tag line holds: its name and arguments, one separator each.
+size_t LineBytes(const QV::TagLine& line) {
+    size_t n = line.m_name.size();
+    for (const std::string& tag : line.m_tags)
+        n += tag.size() + 1;
+    return n;
+}
+} // namespace
+
 bool TheTriviaHandler::ParseTriviaList(std::string_view text, std::vector<Trivia>& list,
                                        std::vector<SkippedLine>* skipped) {
     list.clear();
@@ -32,12 +42,20 @@ bool TheTriviaHandler::ParseTriviaList(std::string_view text, std::vector<Trivia
     if (file.LoadFromData(text) != 0) return false;
     const auto& lines = file.m_root.m_lines;
     for (size_t i = 0; i < lines.size(); ++i) {
+        if (const size_t bytes = LineBytes(*lines[i]); bytes > MAX_LINE_BYTES) {
+            if (skipped)
+                skipped->push_back({static_cast<int>(i),
+                                    "longer than " + std::to_string(MAX_LINE_BYTES) + " bytes (" +
+                                        std::to_string(bytes) + ")",
+                                    true});
+            continue;
+        }
         Trivia t;
         if (t.Load(lines[i].get())) {
             t.m_id = static_cast<int>(i);
             list.push_back(std::move(t));
         } else if (skipped) {
-            skipped->push_back({static_cast<int>(i), "fewer than two answers"});
+            skipped->push_back({static_cast<int>(i), "fewer than two answers", false});
         }
     }
     return true;
@@ -51,10 +69,17 @@ bool TheTriviaHandler::GetTriviaList(const std::string& sFileName, std::vector<T
         Engine::Debug::LogWarning("TheTriviaHandler: missing question file " + sFileName);
         return false;
     }
-    if (!ParseTriviaList(*text, list, skipped)) {
+    std::vector<SkippedLine> dropped;
+    if (!ParseTriviaList(*text, list, &dropped)) {
         Engine::Debug::LogWarning("TheTriviaHandler: " + sFileName + " is not a valid question file");
         return false;
     }
+    // Short lines are not questions and go quietly; an overlong one is a damaged file.
+    for (const SkippedLine& s : dropped)
+        if (s.overlong)
+            Engine::Debug::LogWarning("TheTriviaHandler: " + sFileName + ": question line " +
+                                      std::to_string(s.line) + " skipped, " + s.reason);
+    if (skipped) skipped->insert(skipped->end(), dropped.begin(), dropped.end());
     return true;
 }
 

@@ -26,6 +26,7 @@ struct GroupWeights {
 struct SkippedLine {
     int line; // index among the top directory's lines
     std::string reason;
+    bool overlong = false; // refused for its length rather than for missing answers
 };
 
 class TheTriviaHandler : public QV::Singleton<TheTriviaHandler> {
@@ -34,12 +35,17 @@ public:
     static constexpr const char* MEDIUM_FILE = "Text/Eng/MediumTriviaDesc";
     static constexpr const char* HARD_FILE = "Text/Eng/HardTriviaDesc";
     static constexpr const char* FUN_FILE = "Text/Eng/FunTriviaDesc";
+    // The longest question line kept, in bytes of its question and answers. A question has
+    // to fit a gate's panel; a longer line is a broken or hostile file, and a huge one would
+    // be laid out on every frame it shows.
+    static constexpr size_t MAX_LINE_BYTES = 4096;
 
     std::vector<Trivia> m_easyList, m_mediumList, m_hardList, m_funList;
 
     void Awake() override;
 
-    // False when the resource did not load; `skipped` (optional) lists dropped lines.
+    // False when the resource did not load; `skipped` (optional) lists dropped lines. Lines
+    // refused for their length are also logged as a warning.
     static bool GetTriviaList(const std::string& sFileName, std::vector<Trivia>& list,
                               std::vector<SkippedLine>* skipped = nullptr);
     static bool ParseTriviaList(std::string_view text, std::vector<Trivia>& list,

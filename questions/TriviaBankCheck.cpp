@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <regex>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 namespace {
@@ -28,20 +28,135 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-// Answers that only make sense next to other choices.
-const std::regex& PositionBound() {
-    static const std::regex re(
-        R"(^(all|none|both|neither|either)( of (the|these|them|those)( above| below)?)?$)",
-        std::regex::icase);
-    return re;
+// Length of the UTF-8 sequence that starts `s` at `i`, or 0 when the bytes there are not
+// one (stray continuation bytes, overlong forms, surrogates, beyond U+10FFFF, cut short).
+size_t Utf8Length(std::string_view s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t n;
+    unsigned lo = 0x80, hi = 0xBF; // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const unsigned char b = static_cast<unsigned char>(s[i + k]);
+        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
+    }
+    return n;
 }
 
-// Wording that dates a question.
-const std::regex& Dated() {
-    static const std::regex re(
-        R"(\b(currently|latest|newest|most recent|reigning|incumbent|nowadays|right now|at the moment|this year|last year|as of|world record|record holder|how old is|how old are|current (president|prime minister|king|queen|monarch|pope|champion|leader|holder|record|ceo|chancellor|mayor|world champion)))",
-        std::regex::icase);
-    return re;
+// What is wrong with the characters of a text the gates show: "" when it is UTF-8 without
+// control characters (line breaks allowed where `breaks`).
+std::string BadCharacters(const std::string& s, bool breaks) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = Utf8Length(s, i);
+        if (n == 0) return "a byte that is not UTF-8";
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if ((n == 1 && (c < 0x20 || c == 0x7F) && !(breaks && c == '\n')) ||
+            (n == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0))
+            return "a control character";
+        i += n;
+    }
+    return "";
+}
+
+// A text from the bank as a message quotes it: cut at kQuoteChars characters.
+constexpr size_t kQuoteChars = 100;
+std::string Quote(const std::string& s) {
+    size_t chars = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && ++chars > kQuoteChars)
+            return "\"" + s.substr(0, i) + "...\"";
+    return "\"" + s + "\"";
+}
+
+// Every matcher below walks its text once, with no regular expressions: a bank is outside
+// input, and a backtracking matcher's stack grows with the length of the line it reads.
+
+bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_'; }
+
+// Answers that only make sense next to other choices: "all", "none of the above", ...
+bool IsPositionBound(const std::string& answer) {
+    const std::string a = Lower(answer);
+    static const std::set<std::string> kHeads = {"all", "none", "both", "neither", "either"};
+    static const std::set<std::string> kTails = {"",
+                                                 " of the",
+                                                 " of these",
+                                                 " of them",
+                                                 " of those",
+                                                 " of the above",
+                                                 " of these above",
+                                                 " of them above",
+                                                 " of those above",
+                                                 " of the below",
+                                                 " of these below",
+                                                 " of them below",
+                                                 " of those below"};
+    for (const std::string& head : kHeads)
+        if (a.compare(0, head.size(), head) == 0 && kTails.count(a.substr(head.size()))) return true;
+    return false;
+}
+
+// Wording that dates a question. Each phrase counts where a word starts.
+bool IsDated(const std::string& text) {
+    static const std::vector<std::string> kPhrases = [] {
+        std::vector<std::string> p = {"currently",     "latest",        "newest",     "most recent",
+                                      "reigning",      "incumbent",     "nowadays",   "right now",
+                                      "at the moment", "this year",     "last year",  "as of",
+                                      "world record",  "record holder", "how old is", "how old are"};
+        for (const char* office :
+             {"president", "prime minister", "king", "queen", "monarch", "pope", "champion", "leader",
+              "holder", "record", "ceo", "chancellor", "mayor", "world champion"})
+            p.push_back(std::string("current ") + office);
+        return p;
+    }();
+    const std::string t = Lower(text);
+    for (const std::string& phrase : kPhrases)
+        for (size_t at = t.find(phrase); at != std::string::npos; at = t.find(phrase, at + 1))
+            if (at == 0 || !IsWordChar(static_cast<unsigned char>(t[at - 1]))) return true;
+    return false;
+}
+
+// The topic named by a "// topic: name" or "# topic: name" line, or "" for any other line.
+// A name starts with a letter and holds letters, spaces, '-' and '_'.
+std::string TopicOf(const std::string& raw) {
+    size_t i = 0;
+    const size_t n = raw.size();
+    auto skipSpace = [&] {
+        while (i < n && std::isspace(static_cast<unsigned char>(raw[i])))
+            ++i;
+    };
+    skipSpace();
+    if (raw.compare(i, 2, "//") == 0)
+        i += 2;
+    else if (i < n && raw[i] == '#')
+        ++i;
+    else
+        return "";
+    skipSpace();
+    if (Lower(raw.substr(i, 6)) != "topic:") return "";
+    i += 6;
+    skipSpace();
+    size_t end = n;
+    while (end > i && std::isspace(static_cast<unsigned char>(raw[end - 1])))
+        --end;
+    if (i >= end || !std::isalpha(static_cast<unsigned char>(raw[i]))) return "";
+    for (size_t k = i; k < end; ++k) {
+        const unsigned char c = static_cast<unsigned char>(raw[k]);
+        if (!std::isalpha(c) && c != ' ' && c != '-' && c != '_') return "";
+    }
+    return Lower(raw.substr(i, end - i));
 }
 
 // ---- words and templates ----
@@ -154,7 +269,10 @@ struct RawLine {
     std::string topic;
 };
 
-std::vector<RawLine> MapLines(const std::string& text, std::map<std::string, int>& topicsSeen, bool& nested) {
+// Comment and blank lines longer than the loader keeps a question are reported in `problems`
+// and not read for a topic.
+std::vector<RawLine> MapLines(const std::string& text, std::map<std::string, int>& topicsSeen, bool& nested,
+                              std::vector<BankProblem>& problems) {
     std::vector<RawLine> out;
     std::string topic;
     bool inBody = false, headerSeen = false;
@@ -162,8 +280,6 @@ std::vector<RawLine> MapLines(const std::string& text, std::map<std::string, int
     int lineNo = 0;
     size_t pos = 0;
     nested = false;
-    static const std::regex topicRe(R"(^\s*(//|#)\s*topic:\s*([A-Za-z][A-Za-z _-]*?)\s*$)",
-                                    std::regex::icase);
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
@@ -171,13 +287,18 @@ std::vector<RawLine> MapLines(const std::string& text, std::map<std::string, int
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         ++lineNo;
         pos = end + 1;
-        std::smatch m;
-        if (std::regex_match(raw, m, topicRe)) {
-            topic = Lower(m[2].str());
+        const bool overlong = raw.size() > TheTriviaHandler::MAX_LINE_BYTES;
+        if (std::string named = overlong ? "" : TopicOf(raw); !named.empty()) {
+            topic = std::move(named);
             topicsSeen.emplace(topic, 0);
         }
         const std::string clean(QV::TagNode::CleanString(raw));
         if (clean.empty()) {
+            if (overlong)
+                problems.push_back({lineNo, "long-line",
+                                    "a comment or blank line of " + std::to_string(raw.size()) +
+                                        " bytes (at most " +
+                                        std::to_string(TheTriviaHandler::MAX_LINE_BYTES) + ")"});
             if (end == text.size()) break;
             continue;
         }
@@ -228,8 +349,8 @@ void CheckOrder(const std::vector<Placed>& qs, BankReport& r) {
         while (end + 1 < n && qs[end + 1].topic == qs[i].topic)
             ++end;
         r.problems.push_back({qs[i].line, "topic-run",
-                              std::to_string(end - i + run) + " \"" + qs[i].topic +
-                                  "\" questions in a row (at most " +
+                              std::to_string(end - i + run) + " " + Quote(qs[i].topic) +
+                                  " questions in a row (at most " +
                                   std::to_string(TriviaBankCheck::kMaxTopicRun) + ")"});
     }
     // Topics per window; one problem per stretch of windows that fall short.
@@ -344,7 +465,7 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
         return r;
     }
     bool nested = false;
-    const std::vector<RawLine> raw = MapLines(text, r.topics, nested);
+    const std::vector<RawLine> raw = MapLines(text, r.topics, nested, r.problems);
     const bool hasTopics = !r.topics.empty();
     const auto& lines = file.m_root.m_lines;
     if (nested || raw.size() != lines.size()) {
@@ -356,6 +477,7 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
     std::vector<SkippedLine> skipped;
     TheTriviaHandler::ParseTriviaList(text, kept, &skipped);
     r.questions = static_cast<int>(kept.size());
+    if (kept.empty()) r.problems.push_back({0, "no-questions", "the bank holds no questions to deal"});
     for (const SkippedLine& s : skipped) {
         const int line = fileLineOf(static_cast<size_t>(s.line));
         r.skipped.emplace_back(line, s.reason);
@@ -381,24 +503,29 @@ BankReport TriviaBankCheck::Check(const std::string& fileName, const std::string
         for (const std::string& a : {right, wrong}) {
             if (Trim(a).empty()) problem("empty", "an answer is empty");
             if (CodePoints(a) > kMaxAnswer)
-                problem("length", "answer \"" + a + "\" has " + std::to_string(CodePoints(a)) +
+                problem("length", "answer " + Quote(a) + " has " + std::to_string(CodePoints(a)) +
                                       " characters (at most 22)");
-            if (std::regex_match(Trim(a), PositionBound()))
-                problem("position", "answer \"" + a + "\" depends on the other choices");
+            if (IsPositionBound(Trim(a)))
+                problem("position", "answer " + Quote(a) + " depends on the other choices");
             if (LongestNumber(a) > kMaxDigits)
-                problem("digits", "answer \"" + a + "\" has a number of " + std::to_string(LongestNumber(a)) +
+                problem("digits", "answer " + Quote(a) + " has a number of " +
+                                      std::to_string(LongestNumber(a)) +
                                       " digits, which breaks across lines on a gate (at most 10)");
         }
         if (Lower(Trim(right)) == Lower(Trim(wrong)))
             problem("same-answers", "right and wrong answers are the same");
         if (const std::string shown = GivenAway(q, right, wrong); !shown.empty())
-            problem("giveaway", "the question shows its own answer (\"" + shown + "\")");
+            problem("giveaway", "the question shows its own answer (" + Quote(shown) + ")");
+        if (const std::string bad = BadCharacters(q, false); !bad.empty())
+            problem("characters", "the question holds " + bad);
+        for (const std::string& a : {right, wrong})
+            if (const std::string bad = BadCharacters(a, true); !bad.empty())
+                problem("characters", "answer " + Quote(a) + " holds " + bad);
         if (q.find("\\n") != std::string::npos)
             problem("escape", "a backslash-n in the question shows as two characters");
-        if (std::regex_search(q, Dated()) || std::regex_search(right, Dated()))
-            problem("dated", "wording that goes out of date: \"" + q + "\"");
+        if (IsDated(q) || IsDated(right)) problem("dated", "wording that goes out of date: " + Quote(q));
         if (!t.m_spriteName.empty() && !m_knownPictures.count(t.m_spriteName))
-            problem("picture", "unknown picture \"" + t.m_spriteName + "\"");
+            problem("picture", "unknown picture " + Quote(t.m_spriteName));
         if (idx < lines.size() && lines[idx]->m_tags.size() > 3)
             problem("extra", "arguments after the picture name are ignored");
         if (hasTopics && topic.empty()) problem("topic", "no \"// topic:\" line above this question");
@@ -432,7 +559,7 @@ void TriviaBankCheck::CheckShipped(BankReport& report, int minimumQuestions) con
             char percent[16];
             std::snprintf(percent, sizeof percent, "%.1f%%", share * 100.0);
             report.problems.push_back({0, "topic-share",
-                                       "\"" + name + "\" is " + std::to_string(n) + " of " +
+                                       Quote(name) + " is " + std::to_string(n) + " of " +
                                            std::to_string(report.questions) + " questions (" + percent +
                                            "; each topic 5% to 12%)"});
         }
@@ -501,8 +628,8 @@ void TriviaBankCheck::NoteAcrossFiles(std::vector<BankReport>& reports) const {
                 const auto shared = sharedSubject(a, b, p[b].right, true);
                 if (shared.empty()) continue;
                 noted.insert(b);
-                note(a, "the question states \"" + m_entries[b].right + "\", the answer to " + where(b) +
-                            " (\"" + m_entries[b].question + "\")");
+                note(a, "the question states " + Quote(m_entries[b].right) + ", the answer to " + where(b) +
+                            " (" + Quote(m_entries[b].question) + ")");
             }
         }
     }
@@ -516,8 +643,95 @@ void TriviaBankCheck::NoteAcrossFiles(std::vector<BankReport>& reports) const {
                 std::string words;
                 for (const std::string& s : shared)
                     words += (words.empty() ? "" : ", ") + s;
-                note(a, "may ask the same fact as " + where(b) + " (answer \"" + m_entries[a].right +
-                            "\", both mention " + words + ")");
+                note(a, "may ask the same fact as " + where(b) + " (answer " + Quote(m_entries[a].right) +
+                            ", both mention " + words + ")");
             }
     }
+}
+
+// ---- the printed report ----
+
+namespace {
+
+void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%0*x", prefix, digits, value);
+    out += buf;
+}
+
+} // namespace
+
+std::string TriviaBankCheck::ForTerminal(std::string_view s, size_t maxChars) {
+    std::string out;
+    size_t chars = 0, i = 0;
+    for (; i < s.size() && chars < maxChars; ++chars) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = Utf8Length(s, i);
+        if (n == 0) {
+            AppendHex(out, "\\x", c, 2);
+            ++i;
+        } else if (n == 1) {
+            if (c == '\n') {
+                out += "\\n";
+            } else if (c == '\t') {
+                out += "\\t";
+            } else if (c == '\r') {
+                out += "\\r";
+            } else if (c < 0x20 || c == 0x7F) {
+                AppendHex(out, "\\x", c, 2);
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+            ++i;
+        } else if (n == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) {
+            // U+0080 to U+009F: C1 controls, which some terminals obey like ESC sequences.
+            AppendHex(out, "\\u", static_cast<unsigned char>(s[i + 1]), 4);
+            i += 2;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    if (i < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
+    return out;
+}
+
+std::string TriviaBankCheck::ToJson(const BankReport& r) {
+    nlohmann::json j;
+    j["file"] = r.file;
+    j["loaded"] = r.loaded;
+    j["questions"] = r.questions;
+    j["skipped"] = r.skipped.size();
+    j["skipped_lines"] = nlohmann::json::array();
+    for (const auto& [line, reason] : r.skipped)
+        j["skipped_lines"].push_back({{"line", line}, {"reason", reason}});
+    j["topics"] = r.topics;
+    j["problems"] = nlohmann::json::array();
+    for (const BankProblem& p : r.problems)
+        j["problems"].push_back({{"line", p.line}, {"rule", p.rule}, {"message", p.message}});
+    j["notes"] = r.notes;
+    j["ok"] = r.Ok();
+    // A bank, and the name it was given under, may hold any bytes.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string TriviaBankCheck::ToText(const BankReport& r) {
+    const std::string file = ForTerminal(r.file);
+    std::string out = file + ": " + (r.loaded ? "loaded" : "NOT LOADED") + ", " +
+                      std::to_string(r.questions) + " questions, " + std::to_string(r.skipped.size()) +
+                      " skipped\n";
+    if (!r.topics.empty()) {
+        out += "  topics:";
+        for (const auto& [name, n] : r.topics)
+            out += " " + ForTerminal(name) + " " + std::to_string(n);
+        out += "\n";
+    }
+    for (const auto& [line, reason] : r.skipped)
+        out += "  skipped line " + std::to_string(line) + ": " + ForTerminal(reason) + "\n";
+    for (const std::string& n : r.notes)
+        out += "  note: " + ForTerminal(n) + "\n";
+    for (const BankProblem& p : r.problems)
+        out += "  " + file + ":" + std::to_string(p.line) + ": " + ForTerminal(p.rule) + ": " +
+               ForTerminal(p.message) + "\n";
+    return out;
 }

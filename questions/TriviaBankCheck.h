@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct BankProblem {
@@ -22,7 +23,8 @@ struct BankReport {
     std::map<std::string, int> topics;                // from "// topic: name" markers
     std::vector<BankProblem> problems;
     std::vector<std::string> notes; // worth knowing, not a broken rule
-    bool Ok() const { return loaded && problems.empty(); }
+    // A bank the game can deal from: it loaded, holds questions and breaks no rule.
+    bool Ok() const { return loaded && questions > 0 && problems.empty(); }
 };
 
 class TriviaBankCheck {
@@ -57,6 +59,17 @@ public:
     // right answer of another question on the same uncommon subject, or two questions that seem to
     // ask the same fact. Each note goes to the report of the file it names first.
     void NoteAcrossFiles(std::vector<BankReport>& reports) const;
+
+    // The report as `bank check` prints it, safe for whatever the file held. The JSON form
+    // is one line of valid UTF-8 (bytes that are not UTF-8 become U+FFFD). The text form
+    // shows control characters and stray bytes as escapes ("\x1b", "\n") and cuts every
+    // field at kMaxShown characters, so a hostile bank cannot drive the terminal or flood it.
+    static constexpr size_t kMaxShown = 400;
+    static std::string ToJson(const BankReport& r);
+    static std::string ToText(const BankReport& r);
+    // `s` with control characters, C1 controls and bytes that are not UTF-8 escaped, cut to
+    // `maxChars` characters with a note of how long it was.
+    static std::string ForTerminal(std::string_view s, size_t maxChars = kMaxShown);
 
     static std::string NormalizeQuestion(const std::string& q);
     static size_t CodePoints(const std::string& s);

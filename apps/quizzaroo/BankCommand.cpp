@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace {
@@ -20,41 +19,6 @@ const Shipped kShipped[] = {{TheTriviaHandler::EASY_FILE, 900},
                             {TheTriviaHandler::MEDIUM_FILE, 900},
                             {TheTriviaHandler::HARD_FILE, 600},
                             {TheTriviaHandler::FUN_FILE, 600}};
-
-void PrintText(const BankReport& r) {
-    std::printf("%s: %s, %d questions, %zu skipped\n", r.file.c_str(), r.loaded ? "loaded" : "NOT LOADED",
-                r.questions, r.skipped.size());
-    if (!r.topics.empty()) {
-        std::printf("  topics:");
-        for (const auto& [name, n] : r.topics)
-            std::printf(" %s %d", name.c_str(), n);
-        std::printf("\n");
-    }
-    for (const auto& [line, reason] : r.skipped)
-        std::printf("  skipped line %d: %s\n", line, reason.c_str());
-    for (const std::string& n : r.notes)
-        std::printf("  note: %s\n", n.c_str());
-    for (const BankProblem& p : r.problems)
-        std::printf("  %s:%d: %s: %s\n", r.file.c_str(), p.line, p.rule.c_str(), p.message.c_str());
-}
-
-void PrintJson(const BankReport& r) {
-    nlohmann::json j;
-    j["file"] = r.file;
-    j["loaded"] = r.loaded;
-    j["questions"] = r.questions;
-    j["skipped"] = r.skipped.size();
-    j["skipped_lines"] = nlohmann::json::array();
-    for (const auto& [line, reason] : r.skipped)
-        j["skipped_lines"].push_back({{"line", line}, {"reason", reason}});
-    j["topics"] = r.topics;
-    j["problems"] = nlohmann::json::array();
-    for (const BankProblem& p : r.problems)
-        j["problems"].push_back({{"line", p.line}, {"rule", p.rule}, {"message", p.message}});
-    j["notes"] = r.notes;
-    j["ok"] = r.Ok();
-    std::printf("%s\n", j.dump().c_str());
-}
 
 int RunCheck(const std::vector<std::string>& files, bool json) {
     TriviaBankCheck checker;
@@ -93,7 +57,8 @@ int RunCheck(const std::vector<std::string>& files, bool json) {
     bool allOk = true;
     for (const BankReport& r : reports) {
         allOk = allOk && r.Ok();
-        json ? PrintJson(r) : PrintText(r);
+        const std::string shown = json ? TriviaBankCheck::ToJson(r) + "\n" : TriviaBankCheck::ToText(r);
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
     }
     return allOk ? 0 : 1;
 }

@@ -1,6 +1,8 @@
+#include "questions/TheTriviaHandler.h"
 #include "questions/TriviaBankCheck.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 std::vector<std::string> Rules(const BankReport& r) {
@@ -240,4 +242,159 @@ TEST(BankCheck, UnloadableFilesAndUnicodeLengths) {
     // 22 characters with accents are 22, not their byte count.
     BankReport ok = checker.Check("ok.txt", "B\n{\n\"Q\" \"Éééééééééééééééééééééé\" \"b\"\n}\n");
     EXPECT_TRUE(ok.problems.empty()) << ok.problems.front().message;
+}
+
+TEST(BankCheck, ABankWithoutQuestionsIsNotOk) {
+    const char* banks[] = {"Empty\n{\n}\n", "OnlySkipped\n{\n\"One answer\" \"a\"\n// topic: art\n}\n"};
+    for (const char* text : banks) {
+        TriviaBankCheck checker;
+        const BankReport r = checker.Check("empty.txt", text);
+        EXPECT_TRUE(r.loaded) << text;
+        EXPECT_EQ(r.questions, 0) << text;
+        EXPECT_FALSE(r.Ok()) << text;
+        const auto rules = Rules(r);
+        EXPECT_NE(std::find(rules.begin(), rules.end(), "no-questions@0"), rules.end())
+            << TriviaBankCheck::ToText(r);
+    }
+}
+
+// Long lines run through every rule in linear time and constant stack, and the loader's
+// bound holds for the checker: overlong lines are reported, never taken as a question or topic.
+TEST(BankCheck, LongLinesAreReportedAndNeverOverflow) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string rule; // reported at the long line, file line 3
+        int questions;
+    };
+    const std::string fine = "\"Which planet is red?\" \"Mars\" \"Venus\"";
+    const Case cases[] = {
+        {"a line of 100,000 spaces", std::string(100000, ' '), "long-line", 1},
+        {"a topic of 60,000 letters", "// topic: " + std::string(60000, 'a'), "long-line", 1},
+        {"a question of 100,000 characters", "\"" + std::string(100000, 'q') + "?\" \"a\" \"b\"", "skipped",
+         1},
+        {"an answer of 5 MB", "\"Q?\" \"" + std::string(5 << 20, 'x') + "\" \"b\"", "skipped", 1},
+        {"a dated question at the bound", "\"" + std::string(3000, 'a') + " currently?\" \"a\" \"b\"",
+         "dated", 2},
+        {"a position-bound answer of many spaces", "\"Q?\" \"all" + std::string(3000, ' ') + "of the\" \"b\"",
+         "length", 2},
+    };
+    for (const Case& c : cases) {
+        TriviaBankCheck checker;
+        const BankReport r = checker.Check("long.txt", "Bank\n{\n" + c.line + "\n" + fine + "\n}\n");
+        EXPECT_EQ(r.questions, c.questions) << c.name;
+        const auto rules = Rules(r);
+        EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule + "@3"), rules.end())
+            << TriviaBankCheck::ToText(r);
+        EXPECT_TRUE(r.topics.empty()) << c.name;
+        EXPECT_LT(TriviaBankCheck::ToText(r).size(), 4000u) << c.name << ": messages quote long texts cut";
+    }
+    // The topic reader still takes what it did: either comment mark, any case, trailing spaces.
+    TriviaBankCheck checker;
+    const BankReport r = checker.Check("topics.txt", "B\n{\n  # TOPIC:  Film and TV  \n" + fine +
+                                                         "\n//topic:x1\n\"Q2?\" \"a\" \"b\"\n}\n");
+    EXPECT_EQ(r.topics, (std::map<std::string, int>{{"film and tv", 2}})) << "x1 is no topic name";
+}
+
+TEST(BankCheck, DatedAndPositionBoundWording) {
+    const std::pair<const char*, bool> dated[] = {
+        {"Who is the CURRENT king of Spain?", true}, {"Which is the latest model?", true},
+        {"How old is the universe?", true},          {"What is the world record?", true},
+        {"Which currents flow west?", false},        {"What is a concurrently run task?", false},
+        {"Which current flows west?", false},        {"Who holds the title?", false}};
+    for (const auto& [text, want] : dated) {
+        TriviaBankCheck checker;
+        const BankReport r = checker.Check("d.txt", std::string("B\n{\n\"") + text + "\" \"x\" \"y\"\n}\n");
+        EXPECT_EQ(!r.problems.empty() && r.problems[0].rule == "dated", want) << text;
+    }
+    const std::pair<const char*, bool> bound[] = {{"All", true},
+                                                  {"none of the above", true},
+                                                  {"Both of them", true},
+                                                  {"neither of those below", true},
+                                                  {"All of it", false},
+                                                  {"Alligator", false},
+                                                  {"None of above", false},
+                                                  {"both of the above too", false}};
+    for (const auto& [answer, want] : bound) {
+        TriviaBankCheck checker;
+        const BankReport r =
+            checker.Check("p.txt", std::string("B\n{\n\"Which?\" \"") + answer + "\" \"Red\"\n}\n");
+        EXPECT_EQ(!r.problems.empty() && r.problems[0].rule == "position", want) << answer;
+    }
+}
+
+TEST(BankCheck, CharactersTheGatesCannotShow) {
+    const std::pair<std::string, bool> lines[] = {
+        {"\"Qué? ✓\" \"Ça\" \"b\"", false},
+        {"\"Q?\" \"two\\nlines\" \"b\"", false}, // an answer's line break
+        {"\"Q\x1b[2J?\" \"a\" \"b\"", true},
+        {"\"Q\x7f?\" \"a\" \"b\"", true},
+        {"\"Q?\" \"a\\tb\" \"\xc2\x9b\"", true}, // a C1 control
+        {"\"Q\xff?\" \"a\" \"b\"", true},
+        {"\"Q?\" \"a\" \"\xe2\x82\"", true}, // cut short
+    };
+    for (const auto& [line, bad] : lines) {
+        TriviaBankCheck checker;
+        const BankReport r = checker.Check("c.txt", "B\n{\n" + line + "\n}\n");
+        EXPECT_EQ(Rules(r), bad ? std::vector<std::string>{"characters@3"} : std::vector<std::string>{})
+            << TriviaBankCheck::ForTerminal(line);
+    }
+}
+
+TEST(BankCheck, TerminalTextEscapesControlsAndStrayBytesAndIsCut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain é ü ✓", "plain é ü ✓"},
+        {"\x1b[2J\x07"
+         "bell\x7f",
+         "\\x1b[2J\\x07bell\\x7f"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        {"\xc2\x9b"
+         "31m",
+         "\\u009b31m"},                                          // a C1 control
+        {"\xff\xfe", "\\xff\\xfe"},                              // no UTF-8 at all
+        {"cut \xe2\x82", "cut \\xe2\\x82"},                      // a sequence cut short
+        {"\xc0\xaf \xed\xa0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"}, // overlong form, surrogate
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TriviaBankCheck::ForTerminal(in), out) << out;
+    EXPECT_EQ(TriviaBankCheck::ForTerminal(std::string(1000, 'a') + "\x1b", 10),
+              "aaaaaaaaaa... (1001 bytes)");
+    EXPECT_EQ(TriviaBankCheck::ForTerminal("ééé", 2), "éé... (6 bytes)") << "characters, not bytes";
+}
+
+// Whatever a bank and its name hold, the JSON parses and the text is plain lines.
+TEST(BankCheck, ReportsOfHostileBanksArePrintable) {
+    TriviaBankCheck checker;
+    const std::string hostile = "\xff\xc3(\x1b]0;owned\x07";
+    std::vector<BankReport> reports;
+    reports.push_back(checker.Check("name" + hostile + ".txt",
+                                    "B\n{\n// topic: art\n\"Q" + hostile + "?\" \"" + hostile + "\" \"" +
+                                        std::string(30, 'w') + "\xe9\" \"pic" + hostile + "\"\n}\n"));
+    BankReport big;
+    big.file = "big.txt";
+    big.loaded = true;
+    big.notes.push_back(std::string(1 << 20, 'n'));
+    big.problems.push_back({1, "rule\x1b", std::string(1 << 20, 'm') + hostile});
+    reports.push_back(big);
+    for (const BankReport& r : reports) {
+        ASSERT_FALSE(r.problems.empty());
+        nlohmann::json j;
+        ASSERT_NO_THROW(j = nlohmann::json::parse(TriviaBankCheck::ToJson(r))) << r.file.substr(0, 20);
+        EXPECT_FALSE(j["ok"].get<bool>());
+        EXPECT_EQ(j["problems"].size(), r.problems.size());
+        const std::string text = TriviaBankCheck::ToText(r);
+        size_t lineStart = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '\n') {
+                EXPECT_LT(i - lineStart, 3 * TriviaBankCheck::kMaxShown) << "lines are cut";
+                lineStart = i + 1;
+                continue;
+            }
+            ASSERT_FALSE(c < 0x20 || c == 0x7f || c == 0xff) << "byte " << int(c) << " at " << i;
+        }
+    }
+    const std::string json = TriviaBankCheck::ToJson(reports[0]);
+    EXPECT_NE(json.find("name\xef\xbf\xbd"), std::string::npos) << "a stray byte becomes U+FFFD";
+    EXPECT_NE(json.find("\\u001b"), std::string::npos) << "control characters are escaped";
 }

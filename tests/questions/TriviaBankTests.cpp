@@ -34,6 +34,27 @@ struct BankFixture {
 };
 } // namespace
 
+// The game and the checker share the loader's bound on a line: the question and its answers.
+TEST(Trivia, OverlongLinesAreSkippedWithTheirNumber) {
+    const size_t bound = TheTriviaHandler::MAX_LINE_BYTES;
+    // "Q" plus two one-letter answers take 5 bytes; the question takes the rest.
+    auto line = [](size_t bytes) { return "\"" + std::string(bytes - 4, 'q') + "\" a b\n"; };
+    const std::string text = "Bank\n{\n" + line(bound) + line(bound + 1) + "\"Q?\" \"" +
+                             std::string(1 << 20, 'x') + "\" b\n\"Last\" a b\n}\n";
+    std::vector<Trivia> list;
+    std::vector<SkippedLine> skipped;
+    ASSERT_TRUE(TheTriviaHandler::ParseTriviaList(text, list, &skipped));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].m_question.size(), bound - 4) << "a line at the bound is kept";
+    EXPECT_EQ(list[1].m_id, 3) << "the skipped lines keep their numbers";
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(skipped[0].line, 1);
+    EXPECT_TRUE(skipped[0].overlong);
+    EXPECT_EQ(skipped[0].reason, "longer than 4096 bytes (4097)");
+    EXPECT_EQ(skipped[1].line, 2);
+    EXPECT_TRUE(skipped[1].overlong);
+}
+
 TEST(Trivia, FileLinesBecomeRecordsAndShortLinesAreSkippedWithTheirNumber) {
     const std::string text = "Bank\n{\n"
                              "\"Q zero\" \"a\" \"b\" \"pic\"\n"
