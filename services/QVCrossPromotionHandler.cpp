@@ -8,6 +8,7 @@
 #include "platform/services/WebRequest.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/QVDownload.h"
+#include "services/UIQVCrossPromotionBanner.h"
 
 using Engine::Debug;
 using Engine::PlayerPrefs;
@@ -103,6 +104,15 @@ Engine::Routine QVCrossPromotionHandler::StartDownload() {
         Debug::Log(info.appName + " loaded");
     }
     m_downloading = false;
+    m_keepBanner = IsAvailable() && PlayerPrefs::GetInt(SHOW_BANNER_KEY, 0) == 1;
+}
+
+void QVCrossPromotionHandler::Update() {
+    if (!m_keepBanner) return;
+    // Pages that clear the screen close it too; it comes straight back.
+    const UIQVCrossPromotionBanner* banner = UIQVCrossPromotionBanner::instance.Get();
+    if (banner && !banner->IsShowing())
+        UIQVCrossPromotionBanner::ShowCrossPromotion(UIQVCrossPromotionBanner::POS::BR, glm::vec2(0.0f));
 }
 
 AppInfo* QVCrossPromotionHandler::GetApp(int counter) {

@@ -42,6 +42,9 @@ public:
     // The desktop has no package manager to ask: the bundle ids counted as installed,
     // separated by spaces or commas.
     static constexpr const char* INSTALLED_KEY = "crosspromo_installed";
+    // 1: the video banner stays open in the bottom-right corner once the clips are in (for
+    // trying the promotion by hand; nothing in the game opens it otherwise).
+    static constexpr const char* SHOW_BANNER_KEY = "crosspromo_show_banner";
     static constexpr const char* OWN_APP_NAME = "quizzaroo";
     static constexpr const char* VIDEO_QUERY = ".mp4?attredirects=0&d=1";
 
@@ -57,6 +60,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Starts the list download (nothing without a list location, or while one runs).
@@ -78,5 +82,6 @@ public:
 
 private:
     bool m_downloading = false;
+    bool m_keepBanner = false;
     static inline Engine::RuntimeLocal<bool> s_saidIdle{false}; // the idle note goes out once a run
 };

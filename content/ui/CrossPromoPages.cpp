@@ -110,11 +110,11 @@ void BuildDebugRow(GameObject& root) {
     Engine::BuildScope scope;
     float x = -340.0f;
     for (const Entry& e : entries) {
-        Button* b = UIBuild::MakeButton(*home->gameObject(), e.name, e.label, {x, -900.0f}, {300.0f, 90.0f});
+        Button* b = UIBuild::MakeButton(*home->gameObject(), e.name, e.label, {x, -925.0f}, {300.0f, 60.0f});
         auto* control = b->gameObject()->AddComponent<QVDebugControl>();
         control->m_action = e.action;
         control->m_label = b->GetComponentInChildren<Engine::RichText>(true);
-        if (auto* label = control->m_label.Get()) label->SetFontSize(36.0f);
+        if (auto* label = control->m_label.Get()) label->SetFontSize(32.0f);
         x += 340.0f;
     }
 }

@@ -356,7 +356,7 @@ TEST(CrossPromotionBanner, AClipThatDoesNotDecodeHidesThePicture) {
 
 // ---------------------------------------------------------------- the real game
 
-TEST(CrossPromotionBoot, TheBootStartsTheHandlerAndADebugSettingShowsTheRow) {
+TEST(CrossPromotionBoot, TheBootStartsTheHandlerAndSettingsShowTheDebugRowAndTheBanner) {
     PromoFixture f;
     if (!f.HaveClips()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
     f.server.Set("/list.txt", {200, "Apps\n{\n  APP Good com.maker.good 1\n}\n"});
@@ -365,6 +365,7 @@ TEST(CrossPromotionBoot, TheBootStartsTheHandlerAndADebugSettingShowsTheRow) {
     PlayerPrefs::SetString(QVCrossPromotionHandler::LIST_URL_KEY, f.server.Url("/list.txt"));
     PlayerPrefs::SetString(QVCrossPromotionHandler::STORAGE_BASE_KEY, f.server.Url("/clips/"));
     PlayerPrefs::SetInt(QVDebugControl::SETTING_KEY, 1);
+    PlayerPrefs::SetInt(QVCrossPromotionHandler::SHOW_BANNER_KEY, 1);
     PlayerPrefs::Close();
     {
         Runtime rt;
@@ -387,6 +388,10 @@ TEST(CrossPromotionBoot, TheBootStartsTheHandlerAndADebugSettingShowsTheRow) {
         for (QVDebugControl* c : ui->gameObject()->GetComponentsInChildren<QVDebugControl>(true))
             shown += c->gameObject()->activeSelf();
         EXPECT_EQ(shown, 3) << "the debug row is shown";
+        for (int frame = 0; frame < 120; ++frame)
+            rt.Tick(1.0f / 60.0f);
+        EXPECT_TRUE(UIQVCrossPromotionBanner::instance->IsShowing()) << "its setting keeps the banner up";
+        EXPECT_EQ(UIQVCrossPromotionBanner::instance->m_showingApp->m_name, "Good");
     }
     PlayerPrefs::Close();
 }
