@@ -56,7 +56,7 @@ void HomePlayer::SetIdle(int anim) {
     ResetPose();
     if (anim == -1) anim = Engine::Random::Range(1, IDLE_COUNT + 1);
     anim = std::clamp(anim, 1, IDLE_COUNT);
-    // The first idle is the long one: it starts at a random point of its fade.
+    // The first idle fades in over a varying time, so its returns never look rehearsed.
     const float transition = anim == 1 ? Engine::Random::Range(0.0f, 0.75f) : 0.1f;
     a->CrossFade("WATCH_TV_" + std::to_string(anim), transition);
     m_currAnim = anim;

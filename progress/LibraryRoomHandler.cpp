@@ -5,6 +5,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Mathf.h"
 #include "platform/runtime/Time.h"
+#include "progress/HomePlayer.h"
 #include "progress/TrophyEntity.h"
 #include "progress/UIMysteryChest.h"
 #include "progress/UISupplyBox.h"
@@ -209,6 +210,9 @@ void LibraryRoomHandler::Unveil(TrophyEntity* model) {
     UpdateTrophy();
     if (m_newTrophyUnlockedEffect && model)
         m_newTrophyUnlockedEffect->Play(model->transform()->position(), nullptr);
+    // The player's runner dances its win dance for the new trophy.
+    if (HomePlayer* runner = m_homePlayer ? m_homePlayer->GetComponent<HomePlayer>() : nullptr)
+        runner->SetWinAnim(UserData::GetCurrentWinAnim());
     Invoke([this] { GoToHome(); }, kHomeDelay);
     m_timer = 0.0f;
 }
@@ -241,6 +245,8 @@ Engine::Routine LibraryRoomHandler::GoToHomeRoutine() {
 
 void LibraryRoomHandler::OpenHome() {
     m_homeOpened = true;
+    if (HomePlayer* runner = m_homePlayer ? m_homePlayer->GetComponent<HomePlayer>() : nullptr)
+        runner->SetIdle(-1);
     if (UIHandler* ui = UIHandler::I.Get()) ui->GotoMenu<UIHome>();
     if (CameraFollow* cam = Camera()) cam->SetFOVOffset(0.0f);
     if (TrophyEntity* black = CheckBlack()) TurnMarkerTo(black->transform());

@@ -9,6 +9,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AdsMode.h"
 #include "platform/services/Haptics.h"
+#include "progress/HomePlayer.h"
+#include "progress/LibraryRoomHandler.h"
 #include "progress/ShopPurchase.h"
 #include "progress/SkinDesc.h"
 #include "progress/SkinHandler.h"
@@ -131,6 +133,13 @@ TEST_F(ShopPageTest, ABoughtBodyIsWornInThisRaceAndTheNext) {
     SkinHandler* runner = P()->m_skinHandler.Get();
     EXPECT_EQ(IdOf(runner->m_skin.Get()), 4) << "the waiting runner";
     EXPECT_EQ(P()->m_skinnedMeshRenderer.Get(), runner->m_skin->m_skinnedMeshRenderer.Get());
+    // The runner in the trophy room behind the home page changes too, and idles on.
+    LibraryRoomHandler* room = Lm()->m_libraryRoom->GetComponent<LibraryRoomHandler>();
+    ASSERT_TRUE(room->m_homePlayer);
+    HomePlayer* home = room->m_homePlayer->GetComponent<HomePlayer>();
+    Frames(1);
+    EXPECT_EQ(IdOf(home->m_skin.Get()), 4);
+    EXPECT_TRUE(Plays(home->m_animator.Get(), "WATCH_TV_" + std::to_string(home->m_currAnim)));
 
     const LevelManager* old = Lm();
     LevelManager::LoadGame(false);
