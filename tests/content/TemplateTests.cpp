@@ -13,9 +13,15 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "progress/UIBetCoins.h"
+#include "progress/UIBoxUnlock.h"
+#include "progress/UIGachaMachine.h"
+#include "progress/UILuckySpin.h"
+#include "progress/UIMysteryChest.h"
 #include "progress/UIPPAdd.h"
 #include "progress/UIPPRedeem.h"
+#include "progress/UIProgressReward.h"
 #include "progress/UIShop.h"
+#include "progress/UISupplyBox.h"
 #include "progress/UserData.h"
 #include "questions/AnswerGate.h"
 #include "questions/QuestionGate.h"
@@ -177,6 +183,12 @@ TEST(UIRootTemplate, HoldsEveryPageUnderOneManager) {
                        ui.GetMenu<UILose>(),
                        ui.GetMenu<UITUTWin>(),
                        ui.GetMenu<UIBetCoins>(),
+                       ui.GetMenu<UIMysteryChest>(),
+                       ui.GetMenu<UILuckySpin>(),
+                       ui.GetMenu<UIGachaMachine>(),
+                       ui.GetMenu<UIBoxUnlock>(),
+                       ui.GetMenu<UIProgressReward>(),
+                       ui.GetMenu<UISupplyBox>(),
                        ui.GetMenu<UIPPAdd>(),
                        ui.GetMenu<UIPPRedeem>(),
                        ui.GetMenu<UIPause>(),
