@@ -12,6 +12,9 @@ add_library(qz_fuzz_code STATIC
   ${PROJECT_SOURCE_DIR}/progress/LineLinksData.cpp
   ${PROJECT_SOURCE_DIR}/progress/TournamentUser.cpp
   ${PROJECT_SOURCE_DIR}/progress/UserData.cpp
+  ${PROJECT_SOURCE_DIR}/questions/Trivia.cpp
+  ${PROJECT_SOURCE_DIR}/questions/TheTriviaHandler.cpp
+  ${PROJECT_SOURCE_DIR}/questions/TriviaBankCheck.cpp
   ${PROJECT_SOURCE_DIR}/race/Randomizer.cpp)
 target_link_libraries(qz_fuzz_code PUBLIC qz_options engine_runtime engine_storage nlohmann_json::nlohmann_json)
 
