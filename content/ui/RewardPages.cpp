@@ -109,7 +109,8 @@ Engine::Animator* Chest(GameObject& parent, const char* name, glm::vec2 pos, flo
                                     {0.98f * size, 0.26f * size}, kWoodDark);
     UIBuild::MakeImage(*lid->gameObject(), "LidBand", "ui_white", {0.0f, 0.0f}, {0.16f * size, 0.26f * size},
                        kBand);
-    UIBuild::MakeImage(*chest, "Lock", "ui_lock", {0.0f, 0.02f * size}, {0.2f * size, 0.2f * size}, kGold);
+    UIBuild::MakeImage(*chest, "Lock", "ui_lock", {0.0f, 0.02f * size}, {0.2f * size, 0.2f * size},
+                       kWoodDark);
     auto* follow = lid->gameObject()->AddComponent<BoxLid>();
     follow->m_animator = anim;
     follow->m_rest = {0.0f, 0.26f * size};

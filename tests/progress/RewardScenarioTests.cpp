@@ -5,9 +5,12 @@
 #include "content/race/Levels.h"
 #include "content/ui/AdOverlay.h"
 #include "platform/runtime/FindObjects.h"
+#include "progress/GachaMachineHandler.h"
+#include "progress/LuckySpinHandler.h"
 #include "progress/LuckyWheel.h"
 #include "progress/SupplyBoxHandler.h"
 #include "progress/UIBoxUnlock.h"
+#include "progress/UIGachaMachine.h"
 #include "progress/UILuckySpin.h"
 #include "progress/UIMysteryChest.h"
 #include "progress/UISupplyBox.h"
@@ -148,4 +151,29 @@ TEST_F(RewardScenario, TheFloatingSupplyBoxStaysAwayOnceItsListIsOwned) {
             shown = shown || box->gameObject()->activeInHierarchy();
         EXPECT_EQ(shown, !allOwned);
     }
+}
+
+TEST_F(RewardScenario, TheStandAloneWheelAndGachaScenesShowTheirPageAndGoBackThroughTheLevelLoader) {
+    Boot(3);
+    GachaMachineHandler::Load();
+    ASSERT_TRUE(RunUntil([this] { return Enabled<UIGachaMachine>(); }, 3.0f)) << "no gacha page";
+    EXPECT_FALSE(LevelManager::I) << "a scene of its own";
+    EXPECT_FALSE(Enabled<UIHome>());
+    ASSERT_TRUE(TapButton("NoThanksButton"));
+    ASSERT_TRUE(RunUntil([this] { return Lm() && Lm()->GetLevel(); }, 5.0f)) << "no race after the gacha";
+
+    LuckySpinHandler::Load();
+    ASSERT_TRUE(RunUntil([this] { return Enabled<UILuckySpin>(); }, 3.0f)) << "no wheel";
+    EXPECT_FALSE(Enabled<UIHome>());
+    Frames(70);
+    ASSERT_TRUE(TapButton("SpinButton"));
+    ASSERT_TRUE(RunWatchingAds(
+        [this] {
+            if (Enabled<UISupplyBox>()) TapButton("NoThanksButton", 0.5f);
+            return Page<UILuckySpin>()->m_spinAgainHolder->activeInHierarchy();
+        },
+        10.0f));
+    ASSERT_TRUE(TapButton("NoThanksButton"));
+    EXPECT_TRUE(RunWatchingAds([this] { return Lm() && Lm()->GetLevel(); }, 15.0f))
+        << "no race after the wheel";
 }
