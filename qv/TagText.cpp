@@ -2,8 +2,11 @@
 
 #include "platform/runtime/Resources.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -88,18 +91,69 @@ bool ParseFloat(std::string_view s, float& out) {
     std::string_view body = (!s.empty() && s[0] == '-') ? s.substr(1) : s;
     if (body.empty() || !((body[0] >= '0' && body[0] <= '9') || body[0] == '.')) return false;
     float value = 0.0f;
+#ifdef __EMSCRIPTEN__
+    // The browser build's standard library has no from_chars for floats; the checks above
+    // leave strtof only plain decimal numbers to read.
+    const std::string copy(s);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size()) return false;
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size()) return false;
+#endif
     out = value;
     return true;
 }
 
 // Shortest text that reads back to the same float. The exponent carries no '+',
 // because the bracketed-list readers do not count '+' as a number character.
+#ifdef __EMSCRIPTEN__
+// to_chars(float) as the browser build's standard library lacks it: the fewest significant
+// digits that read back, written plain or with an exponent, whichever is shorter (plain on a tie).
+std::string ShortestFloat(float value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buf[48];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+    std::string sci(buf); // [-]d[.ddd]e(+|-)XX
+    const bool negative = sci[0] == '-';
+    const size_t e = sci.find('e');
+    std::string mantissa;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (sci[i] != '.') mantissa += sci[i];
+    const int exponent = std::atoi(sci.c_str() + e + 1);
+    std::string plain;
+    const int n = static_cast<int>(mantissa.size());
+    if (exponent >= n - 1) {
+        // A whole number is written with all its digits, as to_chars does.
+        std::snprintf(buf, sizeof buf, "%.0f", std::fabs(static_cast<double>(value)));
+        plain = buf;
+    } else if (exponent >= 0) {
+        plain = mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                mantissa.substr(static_cast<size_t>(exponent + 1));
+    } else {
+        plain = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    }
+    if (negative) plain = "-" + plain;
+    return plain.size() <= sci.size() ? plain : sci;
+}
+#endif
+
 std::string FormatFloat(float value) {
+#ifdef __EMSCRIPTEN__
+    std::string text = ShortestFloat(value);
+#else
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     std::string text(buf, ec == std::errc() ? end : buf);
+#endif
     if (auto e = text.find("e+"); e != std::string::npos) text.erase(e + 1, 1);
     return text;
 }

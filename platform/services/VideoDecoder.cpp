@@ -2,6 +2,7 @@
 
 #include "platform/runtime/RuntimeLocal.h"
 
+#ifndef __EMSCRIPTEN__
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -9,6 +10,7 @@ extern "C" {
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
+#endif
 
 #include <algorithm>
 #include <map>
@@ -19,6 +21,7 @@ namespace Engine {
 
 // ---------------------------------------------------------------- decoder
 
+#ifndef __EMSCRIPTEN__
 struct VideoDecoder::Av {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
@@ -155,6 +158,22 @@ bool VideoDecoder::Rewind() {
     m_drained = false;
     return true;
 }
+
+#else
+// The browser build has no FFmpeg: no clip opens, and the caller shows what it shows without one.
+struct VideoDecoder::Av {};
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path&, std::string* error, int, int) {
+    if (error) *error = "clips do not play in the browser";
+    return nullptr;
+}
+bool VideoDecoder::Decodes(const std::filesystem::path& path, std::string* error) {
+    return Open(path, error) != nullptr;
+}
+VideoDecoder::~VideoDecoder() = default;
+bool VideoDecoder::NextFrame(std::vector<uint8_t>&, double*) { return false; }
+bool VideoDecoder::Rewind() { return false; }
+#endif
 
 // ---------------------------------------------------------------- picture store
 

@@ -3,7 +3,9 @@
 #include "platform/runtime/Debug.h"
 #include "platform/storage/PlayerPrefs.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 namespace Engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
 CURL* Easy(void* p) { return static_cast<CURL*>(p); }
 
@@ -24,6 +27,7 @@ void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+#endif
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -136,6 +140,7 @@ std::unique_ptr<WebRequest> WebRequest::GetFile(std::string url, std::filesystem
     return r;
 }
 
+#ifndef __EMSCRIPTEN__
 WebRequest::~WebRequest() {
     if (m_easy) {
         curl_multi_remove_handle(Multi(m_multi), Easy(m_easy));
@@ -273,6 +278,22 @@ void WebRequest::FinishAttempt(int curlCode) {
     }
     Fail(why + " (" + std::to_string(m_attempts) + (m_attempts == 1 ? " attempt)" : " attempts)"));
 }
+
+#else
+// The browser build has no libcurl: a download fails at once and says why.
+WebRequest::~WebRequest() { DropTemporary(); }
+
+void WebRequest::Begin() {
+    if (!IsAllowedAddress(m_url)) {
+        Fail("refused the address '" + m_url + "'");
+        return;
+    }
+    Fail("downloads are not available in the browser");
+}
+
+bool WebRequest::Poll() { return m_state != State::Waiting; }
+bool WebRequest::Wait(long) { return Poll(); }
+#endif
 
 void WebRequest::Fail(std::string why) {
     DropTemporary();

@@ -7,6 +7,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace Engine {
@@ -93,6 +94,12 @@ std::optional<Crypto::Bytes> Crypto::Base64Decode(std::string_view text) {
 }
 
 bool Crypto::RandomBytes(std::span<uint8_t> out) {
+#ifdef __EMSCRIPTEN__
+    // The browser's crypto.getRandomValues, at most 256 bytes a call.
+    for (std::size_t done = 0; done < out.size(); done += 256)
+        if (getentropy(out.data() + done, std::min<std::size_t>(256, out.size() - done)) != 0) return false;
+    return true;
+#else
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = getrandom(out.data() + done, out.size() - done, 0);
@@ -103,6 +110,7 @@ bool Crypto::RandomBytes(std::span<uint8_t> out) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+#endif
 }
 
 } // namespace Engine
