@@ -104,6 +104,8 @@ void AutoplayBot::BeginRace(LevelManager* lm) {
     m_pending = false;
     m_decidedGate = nullptr;
     m_recordedGate = nullptr;
+    m_decidedQuestion.clear();
+    m_recordedQuestion.clear();
     m_swipeFrame = -1;
     m_notedOpponents = false;
 }
@@ -146,9 +148,12 @@ void AutoplayBot::Answering(LevelManager* lm) {
     Player* p = lm->m_player.Get();
     if (!p) return;
     QuestionGate* q = p->GetCurrQuestion();
-    // An answer counts once the runner has taken a side for this gate.
-    if (q && p->m_answerGate && q != m_recordedGate.Get()) {
+    // An answer counts once the runner has taken a side for this question. A gate can ask
+    // again: a basketball level repeats its last gate, a revive asks the same gate anew.
+    if (q && p->m_answerGate &&
+        (q != m_recordedGate.Get() || q->GetTrivia().m_question != m_recordedQuestion)) {
         m_recordedGate = q;
+        m_recordedQuestion = q->GetTrivia().m_question;
         const bool left = q->IsLeft(p->m_answerGate.Get());
         const Trivia& t = q->GetTrivia();
         const TheTriviaHandler* bank = TheTriviaHandler::Instance();
@@ -158,14 +163,18 @@ void AutoplayBot::Answering(LevelManager* lm) {
         m_report.answers.push_back({t.m_id, group, left, left == q->IsLeftCorrect()});
     }
     if (!q || !p->m_isReady || p->m_answerGate || m_swipeFrame >= 0) return;
-    if (q != m_decidedGate.Get()) {
+    const float now = Engine::Time::time();
+    if (q != m_decidedGate.Get() || q->GetTrivia().m_question != m_decidedQuestion) {
         m_decidedGate = q;
+        m_decidedQuestion = q->GetTrivia().m_question;
         m_chooseRight = Next01() < m_accuracy;
         m_decideDist = 9.0f + 14.0f * Next01();
         m_retryAt = 0.0f;
+        // On the boss stage and the court nothing runs toward the gate: the question is read
+        // first, then the sign goes up or the ball is thrown.
+        if (p->IsBossMode() || p->IsBasketBallMode()) m_retryAt = now + 0.5f + Next01();
     }
     const float dz = std::fabs(p->transform()->position().z - q->transform()->position().z);
-    const float now = Engine::Time::time();
     if ((dz <= m_decideDist || p->IsWaiting() || p->IsSpecialRun()) && now >= m_retryAt) {
         const bool left = m_chooseRight == q->IsLeftCorrect();
         Swipe(left);

@@ -90,6 +90,7 @@ private:
     bool m_notedOpponents = false;
     Engine::Ref<QuestionGate> m_decidedGate;
     Engine::Ref<QuestionGate> m_recordedGate;
+    std::string m_decidedQuestion, m_recordedQuestion; // the question asked at those gates
     bool m_chooseRight = true;
     float m_decideDist = 12.0f;
     // The finger: held down to sprint, dragged sideways to answer, lifted between swipes.
