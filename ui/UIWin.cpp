@@ -133,7 +133,9 @@ Engine::Routine UIWin::ShowProgress() {
         UserData::AddCoins(coins);
         m_roundCoinsFlown = coins;
     }
-    if (panel) panel->SetEarnedCoins(coins + raceCoins);
+    // The panel shows what this win paid: a round whose node carries another reward pays no
+    // round coins.
+    if (panel) panel->SetEarnedCoins(m_roundCoinsFlown + raceCoins);
     if (QVText* label = m_nextRaceText.Get()) label->SetText(NextRaceText());
 }
 

@@ -267,6 +267,23 @@ INSTANTIATE_TEST_SUITE_P(Rounds, WonRoundTest,
                          ::testing::Values(WonRound{false, 50, "NEXT ROUND"},
                                            WonRound{true, 100, "NEXT TOURNAMENT"}));
 
+TEST_F(ResultPagesTest, ARoundThatPaysTheWheelShowsNoRoundCoins) {
+    const int level = LevelWithRounds(3);
+    ASSERT_GT(level, 0);
+    const int spin = Randomizer::SpinIndex(level);
+    Boot(level, spin);
+    const int before = UserData::GetCoins();
+    Race(0, Lm()->GetRankToWin() + 1);
+    UIWin* win = ResultPage<UIWin>();
+    UITournamentNode* node = win->m_progressNew->m_nodes[static_cast<size_t>(spin)].Get();
+    ASSERT_EQ(node->GetRewardItem(), UITournamentNode::Item::LuckySpin);
+    ASSERT_TRUE(RunUntil([&] { return node->IsFinished(); }, 5.0f));
+    RunUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(win->GetRoundCoinsFlown(), 0) << "the wheel is this round's reward";
+    EXPECT_EQ(win->m_youEarnedText->GetEarnedCoins(), UserData::GetCoins() - before)
+        << "the panel shows what the win paid";
+}
+
 TEST_F(ResultPagesTest, FinishersListFillsInAsRunnersCrossAndStrikesOutTheLosers) {
     const int level = LevelWithRounds(3);
     Boot(level, CoinRound(level, 0));
