@@ -10,6 +10,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "platform/services/VideoDecoder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
@@ -88,6 +89,7 @@ void FrameBuilder::Build(FrameData& out, int width, int height) {
     m_spriteItems.clear();
     m_alphaMemo.clear();
     m_worldMemo.clear();
+    m_video.clear();
     Engine::Runtime* rt = Engine::Runtime::Current();
     if (!rt) return;
 
@@ -106,6 +108,8 @@ void FrameBuilder::Build(FrameData& out, int width, int height) {
     for (Canvas* c : RootCanvases())
         if (IsOverlay(*c)) EmitCanvasTree(*c, out.quads);
     out.overlay = {start, static_cast<uint32_t>(out.quads.size()) - start};
+    out.video = std::move(m_video);
+    m_video.clear();
     m_stats = nullptr;
 }
 
@@ -363,6 +367,14 @@ void FrameBuilder::EmitImage(const Engine::Image& image, std::vector<QuadVertex>
     const glm::vec4 color(glm::vec3(image.color), alpha);
     const glm::mat4& m = WorldOf(image.gameObject());
     const Engine::Sprite& sprite = image.activeSprite();
+    if (Engine::VideoFrames::IsVideoSprite(sprite.name)) {
+        // A playing clip: the whole picture over the rectangle, its top row at the top.
+        if (m_video.empty()) m_video = sprite.name;
+        if (sprite.name == m_video)
+            PushQuad(out, m, r.xMin(), r.yMin(), r.xMax(), r.yMax(), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), color,
+                     kVideoMode);
+        return;
+    }
     const SpriteCell& cell = sprite.valid() ? m_sprites.Find(sprite.name) : m_sprites.White();
     const glm::vec4 uv = cell.uv;
     float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();

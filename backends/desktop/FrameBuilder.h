@@ -95,6 +95,7 @@ private:
     glm::vec4 TextureRect(const Engine::Material* m) const;
     const SpriteAtlas& m_sprites = SpriteAtlas::Shared();
     GlyphAtlas m_glyphs;
+    std::string m_video; // the first video picture met this frame
 
     std::vector<MeshItem> m_items;
     std::vector<ParticleItem> m_particles;

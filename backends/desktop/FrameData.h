@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 namespace Desktop {
@@ -42,6 +43,7 @@ struct QuadVertex {
 };
 constexpr float kSpriteMode = 0.0f;
 constexpr float kGlyphMode = 1.0f;
+constexpr float kVideoMode = 2.0f; // samples the frame's video picture (FrameData::video)
 
 struct VertexRange {
     uint32_t first = 0, count = 0; // triangles' vertices in FrameData::quads
@@ -80,12 +82,16 @@ struct FrameData {
     std::vector<CameraPass> passes;
     std::vector<QuadVertex> quads;
     VertexRange overlay; // screen-space canvases, in pixels from the bottom-left
+    // The video picture the frame's video quads show (an image sprite named "video:..."),
+    // empty when none; one picture a frame, the first such image drawn.
+    std::string video;
     FrameStats stats;
 
     // Keeps the passes' storage; the builder resizes and refills them.
     void Clear() {
         quads.clear();
         overlay = {};
+        video.clear();
         stats = {};
     }
 };

@@ -3,6 +3,7 @@
 #include "backends/desktop/GlApi.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/services/VideoDecoder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +146,7 @@ in float vMode;
 in float vDepth;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
+uniform sampler2D uVideo;
 uniform vec4 uFog;
 uniform vec4 uFogColor;
 out vec4 outColor;
@@ -152,6 +154,8 @@ void main() {
     vec4 c;
     if (vMode < 0.5) {
         c = texture(uSprites, vUv) * vColor;
+    } else if (vMode > 1.5) {
+        c = texture(uVideo, vUv) * vColor;
     } else {
         // Distance field: 0.5 is the outline; the edge softens over about a pixel.
         float d = texture(uGlyphs, vUv).r;
@@ -214,7 +218,7 @@ struct MeshUniforms {
     GLint view, proj, bend, sunDir, sunColor, ambient, fog, fogColor, bandRange, sprites;
 };
 struct QuadUniforms {
-    GLint view, proj, bend, fog, fogColor, sprites, glyphs;
+    GLint view, proj, bend, fog, fogColor, sprites, glyphs, video;
 };
 
 struct GpuMesh {
@@ -241,6 +245,10 @@ struct GlRenderer::Impl {
     GLuint instanceBuffer = 0; // this frame's
     std::vector<uint32_t> passInstanceBase;
     GLuint spriteTexture = 0, glyphTexture = 0;
+    // The playing clip's latest picture, uploaded again only when a new one is published.
+    GLuint videoTexture = 0;
+    std::string videoName;
+    uint64_t videoVersion = 0;
     double buildSeconds = 0, submitSeconds = 0;
 
     ~Impl() { Free(); }
@@ -248,6 +256,7 @@ struct GlRenderer::Impl {
     bool Init(std::string* error);
     void UploadMeshes();
     void UploadGlyphs();
+    void UploadVideo();
     void Submit();
     void DrawMeshes(const CameraPass& pass, uint32_t instanceBase);
     void DrawQuads(const VertexRange& range, const glm::mat4& view, const glm::mat4& proj,
@@ -276,6 +285,9 @@ void GlRenderer::Impl::Free() {
     instanceBuffer = 0;
     drop(gl.DeleteTextures, spriteTexture);
     drop(gl.DeleteTextures, glyphTexture);
+    drop(gl.DeleteTextures, videoTexture);
+    videoName.clear();
+    videoVersion = 0;
     if (meshProgram) gl.DeleteProgram(meshProgram);
     if (quadProgram) gl.DeleteProgram(quadProgram);
     meshProgram = quadProgram = 0;
@@ -291,9 +303,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
           u(meshProgram, "uSunDir"), u(meshProgram, "uSunColor"), u(meshProgram, "uAmbient"),
           u(meshProgram, "uFog"),    u(meshProgram, "uFogColor"), u(meshProgram, "uBandRange"),
           u(meshProgram, "uSprites")};
-    qu = {u(quadProgram, "uView"),  u(quadProgram, "uProj"),     u(quadProgram, "uBend"),
-          u(quadProgram, "uFog"),   u(quadProgram, "uFogColor"), u(quadProgram, "uSprites"),
-          u(quadProgram, "uGlyphs")};
+    qu = {u(quadProgram, "uView"),   u(quadProgram, "uProj"),     u(quadProgram, "uBend"),
+          u(quadProgram, "uFog"),    u(quadProgram, "uFogColor"), u(quadProgram, "uSprites"),
+          u(quadProgram, "uGlyphs"), u(quadProgram, "uVideo")};
 
     gl.GenBuffers(kRing, instanceBuffers);
     gl.GenVertexArrays(kRing, quadVaos);
@@ -452,6 +464,7 @@ void GlRenderer::Impl::DrawQuads(const VertexRange& range, const glm::mat4& view
     gl.Uniform4fv(qu.fogColor, 1, glm::value_ptr(pass ? pass->fogColor : none));
     gl.Uniform1i(qu.sprites, 0);
     gl.Uniform1i(qu.glyphs, 1);
+    gl.Uniform1i(qu.video, 2);
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.BindVertexArray(quadVaos[ring]);
@@ -459,9 +472,34 @@ void GlRenderer::Impl::DrawQuads(const VertexRange& range, const glm::mat4& view
     gl.BindVertexArray(0);
 }
 
+void GlRenderer::Impl::UploadVideo() {
+    if (frame.video.empty()) return;
+    const Engine::VideoPicture* pic = Engine::VideoFrames::Find(frame.video);
+    if (!pic || pic->width <= 0 || pic->height <= 0 ||
+        pic->rgba.size() < static_cast<size_t>(pic->width) * static_cast<size_t>(pic->height) * 4)
+        return;
+    if (videoTexture && frame.video == videoName && pic->version == videoVersion) return;
+    if (!videoTexture) {
+        gl.GenTextures(1, &videoTexture);
+        gl.BindTexture(GL_TEXTURE_2D, videoTexture);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    gl.BindTexture(GL_TEXTURE_2D, videoTexture);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows top first, as the quads' texture coordinates expect (v = 0 at the picture's top).
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  pic->rgba.data());
+    videoName = frame.video;
+    videoVersion = pic->version;
+}
+
 void GlRenderer::Impl::Submit() {
     UploadMeshes();
     UploadGlyphs();
+    UploadVideo();
     const int w = std::max(frame.width, 1), h = std::max(frame.height, 1);
     gl.Disable(GL_SCISSOR_TEST);
     gl.Viewport(0, 0, w, h);
@@ -477,6 +515,8 @@ void GlRenderer::Impl::Submit() {
     gl.BindTexture(GL_TEXTURE_2D, spriteTexture);
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, glyphTexture);
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, videoTexture ? videoTexture : spriteTexture);
     gl.ActiveTexture(GL_TEXTURE0);
     ring = (ring + 1) % kRing;
     gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffers[ring]);

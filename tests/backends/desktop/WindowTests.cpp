@@ -13,6 +13,7 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/services/VideoDecoder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -167,6 +168,28 @@ TEST(Display, DrawsTheSceneUnderTheUI) {
         }
     EXPECT_GT(white, 150);
     EXPECT_GT(sky, 2000);
+}
+
+TEST(Display, AVideoImageShowsThePublishedPictureTheRightWayUp) {
+    const Shot shot = RunScene([] {
+        MakeCamera();
+        // A 2 x 2 picture, rows top first: red over blue.
+        std::vector<uint8_t> rgba = {230, 40, 25, 255, 230, 40, 25, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+        VideoFrames::Publish("clip", 2, 2, rgba);
+        GameObject* canvas = MakeOverlay();
+        MakeElement(*canvas, {kWidth / 2.0f, kHeight / 2.0f}, {200.0f, 400.0f})
+            ->AddComponent<Image>()
+            ->sprite = Sprite(VideoFrames::SpriteName("clip"));
+    });
+    VideoFrames::Remove("clip");
+    QZ_SKIP_WITHOUT_DISPLAY(shot);
+    ASSERT_EQ(shot.report.result, Desktop::LoopResult::Ok) << shot.report.detail;
+    // Near the top and bottom of the quad, away from the blend between the two rows.
+    const glm::vec3 top = shot.At(kWidth / 2, kHeight / 2 - 190),
+                    bottom = shot.At(kWidth / 2, kHeight / 2 + 190);
+    EXPECT_TRUE(Near(top, {230 / 255.0f, 40 / 255.0f, 25 / 255.0f, 1.0f}, 12.0f / 255.0f)) << Describe(top);
+    EXPECT_TRUE(Near(bottom, {0.0f, 0.0f, 1.0f, 1.0f}, 12.0f / 255.0f)) << Describe(bottom);
+    EXPECT_TRUE(Near(shot.At(5, kHeight / 2), kSky)) << "only the image's rectangle shows the clip";
 }
 
 TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
