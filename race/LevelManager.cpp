@@ -217,6 +217,9 @@ void LevelManager::OnGameStart() {
         m_isStarting = true;
         StartCoroutine(WaitForCamera());
     } else {
+        // No fly-in on the very first race; the stage and the court still frame themselves.
+        if (m_camareFollow && level)
+            m_camareFollow->m_skipUpdate = level->IsBossMode() || level->IsBasketballMode();
         StartGame();
     }
     UserData::SetTUTShown();

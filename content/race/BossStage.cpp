@@ -61,7 +61,7 @@ void Stage(Engine::Transform* level) {
     const StageLook& l = Look();
     MeshPart(level, "StageFloor", PrimitiveMesh::Box, l.floor, {0.0f, -0.3f, 0.8f}, {15.5f, 0.6f, 6.0f});
     MeshPart(level, "StageTrim", PrimitiveMesh::Box, l.trim, {0.0f, -0.05f, -2.25f}, {15.7f, 0.12f, 0.12f});
-    MeshPart(level, "StageFront", PrimitiveMesh::Box, l.backdrop, {0.0f, -1.6f, -2.2f}, {15.5f, 2.6f, 0.2f});
+    MeshPart(level, "StageFront", PrimitiveMesh::Box, l.backdrop, {0.0f, -5.0f, -2.2f}, {40.0f, 9.4f, 0.2f});
     MeshPart(level, "Backdrop", PrimitiveMesh::Box, l.backdrop, {0.0f, 6.0f, 4.2f}, {30.0f, 14.0f, 0.4f});
     for (int i = 0; i < 11; ++i)
         MeshPart(level, "Lamp", PrimitiveMesh::Sphere, l.lamp,
