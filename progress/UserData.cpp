@@ -89,6 +89,7 @@ void UserData::SetLastRound(int round) {
 }
 
 void UserData::NextLevel() {
+    PlayerPrefs::Batch batch; // the new level and its first round land together
     const int level = SatAdd(GetLastLevel(), 1);
     SetLastLevel(level);
     SetLastRound(0);
@@ -100,6 +101,14 @@ void UserData::NextLevel() {
 int UserData::NextRound() {
     SetLastRound(GetLastRound() + 1);
     return GetLastRound();
+}
+
+bool UserData::WinRound() {
+    PlayerPrefs::Batch batch; // a killed game never keeps a round past the level's last
+    const int round = NextRound();
+    if (round < Randomizer::GetRaceRoundNumber(GetLastLevel())) return false;
+    NextLevel();
+    return true;
 }
 
 bool UserData::IsLastRound() { return GetRoundNumberByRace(-1) == SatAdd(GetLastRound(), 1); }

@@ -71,6 +71,9 @@ public:
     static void SetLastRound(int round);
     static void NextLevel();
     static int NextRound();
+    // The round won: the next round, or the next level once the rounds are used up, in one step on
+    // disk. True when the level was completed.
+    static bool WinRound();
     static bool IsLastRound();
     static int GetRoundNumberByRace(int race);
     static bool IsBonusLevelActived();

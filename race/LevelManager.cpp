@@ -456,8 +456,7 @@ Engine::Routine LevelManager::BossEnding(bool isWin) {
     UserData::AddCoins(m_hudUI && m_hudUI->m_coinBossHandler ? m_hudUI->m_coinBossHandler->GetCoins() : 50);
     if (isWin) {
         if (m_levelEntity) m_levelEntity->Win();
-        const int round = UserData::NextRound();
-        if (round >= Randomizer::GetRaceRoundNumber(UserData::GetLastLevel())) UserData::NextLevel();
+        UserData::WinRound();
     }
     m_isGameFinished = true;
     if (m_hudUI) m_hudUI->Enable(false);
@@ -556,10 +555,8 @@ Engine::Routine LevelManager::EndOfRace() {
     StartCoroutine(WinEffect(isWin));
     if (isWin) {
         if (m_levelEntity) m_levelEntity->Win();
-        const int round = UserData::NextRound();
-        if (round >= Randomizer::GetRaceRoundNumber(UserData::GetLastLevel()))
-            UserData::NextLevel();
-        else {
+        // The next round, or the next level once the rounds are used up, in one step on disk.
+        if (!UserData::WinRound()) {
             m_winUsersPending = true;
             StartCoroutine(RecordWinUsers());
         }

@@ -94,7 +94,7 @@ static void BM_WholeRace(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto rt = std::make_unique<Engine::Runtime>();
-        FreshGame(*rt, 4);
+        FreshGame(*rt, 6); // a plain running level
         Engine::GameObject* go = Engine::GameObject::Create("Bot");
         Engine::Object::DontDestroyOnLoad(go);
         auto* bot = go->AddComponent<AutoplayBot>();

@@ -38,6 +38,10 @@ public:
     virtual std::vector<SettingEntry> Entries() const = 0;
     // Replaces the whole content in one step: all of `entries` or, on failure, nothing changes.
     virtual bool ReplaceAll(const std::vector<SettingEntry>& entries) = 0;
+    // Writes between BeginBatch and the matching EndBatch land together or not at all (a
+    // process killed between them leaves none of them); batches nest, the outermost counts.
+    virtual bool BeginBatch() { return true; }
+    virtual bool EndBatch() { return true; }
     // Writes that did not happen since the store was opened, and why the last one failed.
     virtual uint64_t FailedWrites() const { return 0; }
     virtual std::string WriteError() const { return {}; }

@@ -13,7 +13,8 @@ uint64_t NextGeneration() { return ++g_lastGeneration; }
 struct Prefs {
     std::unique_ptr<KeyValueStore> store; // null until first used or set
     uint64_t generation = NextGeneration();
-    std::string openProblem; // why the folder's store keeps nothing; empty when it does
+    uint64_t storeId = NextGeneration(); // moves only when the store is replaced
+    std::string openProblem;             // why the folder's store keeps nothing; empty when it does
 };
 // Each runtime has its store; it is closed with the runtime.
 RuntimeLocal<Prefs> g_prefs;
@@ -48,6 +49,7 @@ uint64_t PlayerPrefs::FailedWrites() {
 std::unique_ptr<KeyValueStore> PlayerPrefs::SetStore(std::unique_ptr<KeyValueStore> store) {
     Prefs& prefs = g_prefs;
     prefs.generation = NextGeneration();
+    prefs.storeId = NextGeneration();
     std::unique_ptr<KeyValueStore> previous = std::move(prefs.store);
     prefs.store = std::move(store);
     prefs.openProblem.clear();
@@ -74,6 +76,13 @@ void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() {
     Store().DeleteAll();
     g_prefs->generation = NextGeneration();
+}
+
+PlayerPrefs::Batch::Batch() : m_store(&Store()), m_storeId(g_prefs->storeId) { m_store->BeginBatch(); }
+
+// A store replaced meanwhile is gone, and closing it dropped what the batch had not finished.
+PlayerPrefs::Batch::~Batch() {
+    if (g_prefs->storeId == m_storeId) m_store->EndBatch();
 }
 
 } // namespace Engine

@@ -16,6 +16,7 @@ namespace Engine {
 
 class PlayerPrefs {
 public:
+    class Batch;
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static void SetInt(std::string_view key, int32_t value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
@@ -43,6 +44,20 @@ public:
     // replaced or emptied, or another runtime's store is current. Callers that cache
     // values compare it before trusting them.
     static uint64_t Generation();
+};
+// Writes made while one is alive land together or not at all: the win of a round and the
+// level it completes are one step on disk.
+//   { PlayerPrefs::Batch batch; UserData::NextRound(); UserData::NextLevel(); }
+class PlayerPrefs::Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    KeyValueStore* m_store;
+    uint64_t m_storeId;
 };
 
 } // namespace Engine

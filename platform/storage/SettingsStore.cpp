@@ -158,6 +158,9 @@ struct SettingsStore::Impl {
     // Writes that failed since the store was opened; only the first is logged.
     uint64_t failedWrites = 0;
     std::string writeError;
+    // Open batches (nested BeginBatch calls) and whether the outermost one began a transaction.
+    int batchDepth = 0;
+    bool batchOpen = false;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* has = nullptr;
@@ -598,10 +601,33 @@ std::vector<SettingEntry> SettingsStore::Entries() const {
     return entries;
 }
 
+bool SettingsStore::BeginBatch() {
+    if (m_impl->batchDepth++ > 0 || RefuseWrite(*m_impl) || !m_impl->db) return true;
+    m_impl->batchOpen = m_impl->Exec("BEGIN IMMEDIATE");
+    if (!m_impl->batchOpen) m_impl->WriteFailed("start a batch of writes");
+    return m_impl->batchOpen;
+}
+
+bool SettingsStore::EndBatch() {
+    if (m_impl->batchDepth == 0 || --m_impl->batchDepth > 0 || !m_impl->batchOpen) return true;
+    m_impl->batchOpen = false;
+    if (m_impl->Exec("COMMIT")) return true;
+    m_impl->WriteFailed("finish a batch of writes");
+    m_impl->Exec("ROLLBACK");
+    return false;
+}
+
 bool SettingsStore::ReplaceAll(const std::vector<SettingEntry>& entries) {
     if (RefuseWrite(*m_impl) || !m_impl->set) return false;
     for (const SettingEntry& e : entries)
         if (const float* f = std::get_if<float>(&e.value); f && std::isnan(*f)) return false;
+    if (m_impl->batchOpen) {
+        // Inside a batch: part of its transaction, which commits or rolls back as a whole.
+        bool ok = DeleteAll();
+        for (std::size_t i = 0; ok && i < entries.size(); ++i)
+            ok = Set(entries[i].key, entries[i].value);
+        return ok;
+    }
     if (!m_impl->Exec("BEGIN IMMEDIATE")) {
         m_impl->WriteFailed("start replacing the settings");
         return false;

@@ -62,6 +62,8 @@ public:
     bool DeleteAll() override;
     std::vector<SettingEntry> Entries() const override;
     bool ReplaceAll(const std::vector<SettingEntry>& entries) override;
+    bool BeginBatch() override;
+    bool EndBatch() override;
     uint64_t FailedWrites() const override;
     std::string WriteError() const override;
 

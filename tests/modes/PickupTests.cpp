@@ -174,8 +174,12 @@ TEST_F(PickupTest, PickupsStandWhereTheLevelPlacesThem) {
 }
 
 TEST_F(PickupTest, ShortLevelsKeepPickupsOutOfReach) {
-    // Below level 1000 a round has one or two gates.
-    BootRace(4);
+    // Below level 1000 a round has one or two gates: the first plain running level past the
+    // first race.
+    int level = 2;
+    while (Content::ModeForLevel(level) != LevelMode::Normal)
+        ++level;
+    BootRace(level);
     ASSERT_LT(Level()->GetQuesNumber(), 3);
     for (const auto& pk : Handler()->m_pickups)
         EXPECT_GT(pk->transform()->position().z, 100000.0f);

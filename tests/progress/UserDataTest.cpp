@@ -397,3 +397,22 @@ TEST_F(UserDataTest, DamagedOpponentsListStartsEmpty) {
     EXPECT_EQ(users[0].prefabID, -1);
     EXPECT_TRUE(users[1].IsDefault());
 }
+
+// A won round moves the round on, and the last round the level, in one batch of writes.
+TEST_F(UserDataTest, WinningARoundMovesRoundOrLevelInOneStep) {
+    struct Case {
+        int level, round;
+        bool completes;
+        int levelAfter, roundAfter;
+    };
+    for (const Case c :
+         {Case{2, 0, false, 2, 1}, Case{2, 1, true, 3, 0}, Case{3, 2, false, 3, 3}, Case{3, 3, true, 4, 0}}) {
+        UserData::SetLastLevel(c.level);
+        UserData::SetLastRound(c.round);
+        EXPECT_EQ(UserData::WinRound(), c.completes) << c.level << "/" << c.round;
+        EXPECT_EQ(UserData::GetLastLevel(), c.levelAfter);
+        EXPECT_EQ(UserData::GetLastRound(), c.roundAfter);
+        EXPECT_EQ(PlayerPrefs::GetInt(UserData::LAST_ROUND), c.roundAfter)
+            << "on the store, not only in memory";
+    }
+}

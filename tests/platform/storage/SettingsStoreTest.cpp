@@ -144,6 +144,46 @@ TEST(SettingsStore, ReplaceAllIsAllOrNothing) {
     EXPECT_EQ(store->Entries(), good);
 }
 
+// A batch lands whole: a process killed inside it leaves none of its writes, one that ends
+// it keeps them all; batches nest and only the outermost commits.
+TEST(SettingsStore, ABatchLandsWholeOrNotAtAll) {
+    TempDir dir;
+    {
+        auto store = SettingsStore::OpenInFolder(dir.path());
+        store->SetInt("LAST_LEVEL", 4);
+        store->SetInt("LAST_ROUND", 2);
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto store = SettingsStore::OpenInFolder(dir.path());
+        store->BeginBatch();
+        store->SetInt("LAST_ROUND", 3); // the round is won...
+        store->SetInt("LAST_LEVEL", 5); // ...and the level with it, but the process dies
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    {
+        auto store = SettingsStore::OpenInFolder(dir.path());
+        EXPECT_EQ(store->GetInt("LAST_LEVEL"), 4) << "a half-done batch left a write behind";
+        EXPECT_EQ(store->GetInt("LAST_ROUND"), 2);
+        ASSERT_TRUE(store->BeginBatch());
+        store->SetInt("LAST_ROUND", 0);
+        store->BeginBatch(); // nested: the outer batch decides
+        store->SetInt("LAST_LEVEL", 5);
+        EXPECT_TRUE(store->EndBatch());
+        EXPECT_TRUE(store->ReplaceAll({{"LAST_LEVEL", 5}, {"LAST_ROUND", 0}, {"COIN_NUMBER", 50}}));
+        EXPECT_TRUE(store->EndBatch());
+        EXPECT_TRUE(store->EndBatch()) << "an extra end is harmless";
+    }
+    auto store = SettingsStore::OpenInFolder(dir.path());
+    EXPECT_EQ(store->GetInt("LAST_LEVEL"), 5);
+    EXPECT_EQ(store->GetInt("LAST_ROUND"), 0);
+    EXPECT_EQ(store->GetInt("COIN_NUMBER"), 50);
+}
+
 // Whatever is in the file, opening gives a working store; a bad file is kept, moved aside.
 TEST(SettingsStore, DamagedOrForeignFilesAreMovedAside) {
     struct Case {
