@@ -12,15 +12,18 @@ namespace Web {
 namespace {
 
 // Answers 0 when written, 1 when the storage is full, 2 when the browser refused otherwise.
+// clang-format off
 EM_JS(int, qz_storage_set, (const char* key, const char* value), {
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 0;
     } catch (e) {
-        return e && (e.name == = 'QuotaExceededError' || e.code == = 22) ? 1 : 2;
+        return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 1 : 2;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qz_storage_remove, (const char* key), {
     try {
         localStorage.removeItem(UTF8ToString(key));
@@ -29,16 +32,18 @@ EM_JS(int, qz_storage_remove, (const char* key), {
         return 2;
     }
 });
+// clang-format on
 
 // Every entry under the prefix as a JSON array of [key, value] pairs (keys without the
 // prefix), in memory the caller frees; null when the storage cannot be read at all.
+// clang-format off
 EM_JS(char*, qz_storage_dump, (const char* prefix), {
     try {
         const p = UTF8ToString(prefix);
         const pairs = [];
         for (let i = 0; i < localStorage.length; ++i) {
             const k = localStorage.key(i);
-            if (k != = null && k.startsWith(p))
+            if (k !== null && k.startsWith(p))
                 pairs.push([ k.substring(p.length), localStorage.getItem(k) ]);
         }
         const text = JSON.stringify(pairs);
@@ -50,14 +55,16 @@ EM_JS(char*, qz_storage_dump, (const char* prefix), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qz_storage_clear, (const char* prefix), {
     try {
         const p = UTF8ToString(prefix);
         const doomed = [];
         for (let i = 0; i < localStorage.length; ++i) {
             const k = localStorage.key(i);
-            if (k != = null && k.startsWith(p)) doomed.push(k);
+            if (k !== null && k.startsWith(p)) doomed.push(k);
         }
         for (const k of doomed)
             localStorage.removeItem(k);
@@ -66,6 +73,7 @@ EM_JS(int, qz_storage_clear, (const char* prefix), {
         return 2;
     }
 });
+// clang-format on
 
 std::string Full(std::string_view key) { return std::string(BrowserStore::kPrefix) + std::string(key); }
 

@@ -66,20 +66,25 @@ double SecondsSinceLoad() { return emscripten_get_now() / 1000.0; }
 
 namespace {
 
+// clang-format off
 EM_JS(double, qz_canvas_left, (const char* selector), {
     const c = document.querySelector(UTF8ToString(selector));
     return c ? c.getBoundingClientRect().left : 0;
 });
+// clang-format on
+// clang-format off
 EM_JS(double, qz_canvas_top, (const char* selector), {
     const c = document.querySelector(UTF8ToString(selector));
     return c ? c.getBoundingClientRect().top : 0;
 });
+// clang-format on
 // Browsers start Web Audio only from a user's gesture; OpenAL's context is resumed on each.
+// clang-format off
 EM_JS(void, qz_resume_audio, (), {
-    if (typeof AL != = 'undefined' && AL.currentCtx&& AL.currentCtx.audioCtx&& AL.currentCtx.audioCtx.state !=
-        = 'running')
-        AL.currentCtx.audioCtx.resume();
+    const ctx = typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (ctx && ctx.state !== 'running') ctx.resume();
 });
+// clang-format on
 
 // ---------------------------------------------------------------- the drawing step
 

@@ -10,40 +10,51 @@ namespace Web {
 namespace {
 
 // A string the caller frees, or null.
+// clang-format off
 EM_JS(char*, qz_query_parameter, (const char* name), {
     const value = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (value == = null) return 0;
+    if (value === null) return 0;
     const n = lengthBytesUTF8(value) + 1;
     const out = _malloc(n);
     stringToUTF8(value, out, n);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qz_show_notice, (const char* text), {
     if (Module.showNotice) Module.showNotice(UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qz_show_unsupported, (const char* title, const char* detail), {
     if (Module.showUnsupported) Module.showUnsupported(UTF8ToString(title), UTF8ToString(detail));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qz_mark_ready, (), {
     if (Module.gameReady) Module.gameReady();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, qz_events_read, (), {
     let text = null;
     try {
         text = localStorage.getItem('quizzaroo-events');
     } catch (e) {
     }
-    if (text == = null) return 0;
+    if (text === null) return 0;
     const n = lengthBytesUTF8(text) + 1;
     const out = _malloc(n);
     stringToUTF8(text, out, n);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qz_events_write, (const char* text), {
     try {
         localStorage.setItem('quizzaroo-events', UTF8ToString(text));
@@ -51,6 +62,7 @@ EM_JS(void, qz_events_write, (const char* text), {
         // A full storage keeps the save, not the log.
     }
 });
+// clang-format on
 
 std::string Take(char* raw) {
     if (!raw) return {};

@@ -273,17 +273,22 @@ try {
     await page.close();
   }
 
-  // Storage the browser refuses: the game plays on a save in memory and says so.
-  {
+  // Storage the browser refuses (private mode) or that is full: the game plays on a save in
+  // memory and says progress will not be kept.
+  for (const [what, setItem] of [
+    ['refused storage', `function () { throw new DOMException('denied', 'SecurityError'); }`],
+    ['full storage', `function (key, value) {
+        if (key.endsWith('.probe')) return this.constructor.prototype.__set.call(this, key, value);
+        throw new DOMException('full', 'QuotaExceededError'); }`],
+  ]) {
     const page = await openPage({
-      beforeLoad: `Storage.prototype.setItem = function () {
-        throw new DOMException('denied', 'SecurityError'); };`,
+      beforeLoad: `Storage.prototype.__set = Storage.prototype.setItem; Storage.prototype.setItem = ${setItem};`,
     });
     await page.go('?autoplay=1&steps=10');
     await finished(page);
     const notice = await page.eval(`document.getElementById('notice').innerText`);
-    check(/Progress will not be kept/.test(notice), 'refused storage: the page says progress will not be kept', notice);
-    check(jsonLines(page).length === 1, 'refused storage: the race is played all the same');
+    check(/Progress will not be kept/.test(notice), `${what}: the page says progress will not be kept`, notice);
+    check(jsonLines(page).length === 1, `${what}: the race is played all the same`);
     await page.close();
   }
 } catch (e) {
