@@ -11,6 +11,8 @@ void QVMusicSave::Init() {
     MusicIsOn = PlayerPrefs::GetInt(MUSIC_ON, 1) == 1;
     Engine::AudioListener::SetPause(!SoundIsOn);
     QVAudioManager::SetSoundSwitch([] { return SoundIsOn; });
+    QVAudioManager::SetMusicSwitch([] { return MusicIsOn; });
+    QVAudioManager::RefreshMusic();
 }
 
 void QVMusicSave::ToggleSound() {
@@ -22,4 +24,5 @@ void QVMusicSave::ToggleSound() {
 void QVMusicSave::ToggleMusic() {
     MusicIsOn = !MusicIsOn;
     PlayerPrefs::SetInt(MUSIC_ON, MusicIsOn ? 1 : 0);
+    QVAudioManager::RefreshMusic(); // the loop last asked for comes back when music is on
 }

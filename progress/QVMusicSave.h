@@ -1,6 +1,7 @@
 #pragma once
 // The sound and music switches, kept as two plain settings (1 on, 0 off; on by default).
-// Sound off also pauses all engine audio; Init hands the sound switch to the audio manager.
+// Sound off also pauses all engine audio, music included; Init hands both switches to the
+// audio manager, which plays music only while the music switch is on.
 
 class QVMusicSave {
 public:

@@ -7,6 +7,7 @@
 #include "progress/UIDiamond.h"
 #include "progress/UserData.h"
 #include "qv/CombineEffect.h"
+#include "qv/QVAudioManager.h"
 
 #include <algorithm>
 #include <functional>
@@ -85,6 +86,7 @@ void Step(Icons& flying, Icons& pool, float& tapticCount, CombineEffect* effect,
         land(d->m_coins);
         if (tapticCount > kTapticGap) {
             Engine::Haptics::Light();
+            QVAudioManager::Play("Coin"); // paced with the pulse: a stream of coins patters
             tapticCount = 0.0f;
         }
         landed = true;

@@ -5,6 +5,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/services/Haptics.h"
 #include "questions/QuestionGate.h"
+#include "qv/QVAudioManager.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
 #include "ui/QVText.h"
@@ -36,6 +37,7 @@ void SpecialQuestionAnimGate::ShowReward(int coins) {
 void SpecialQuestionAnimGate::Update() {
     if (!m_currGate || m_isTimeOut || !m_started) return;
     if (m_isGameStarted) m_timer += Engine::Time::deltaTime();
+    if (m_isGameStarted) QVAudioManager::PlayCountdown(TIME_FOR_QUES - m_timer, Engine::Time::deltaTime());
     if (m_timer >= TIME_FOR_QUES) SetTimeOut();
     RefreshCountdown();
 }

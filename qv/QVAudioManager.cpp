@@ -1,14 +1,35 @@
 #include "qv/QVAudioManager.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Random.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
+// The sound player's own draws (xorshift32), apart from the engine's seeded source.
+uint32_t g_soundRandom = 0x9E3779B9u;
+uint32_t NextDraw() {
+    g_soundRandom ^= g_soundRandom << 13;
+    g_soundRandom ^= g_soundRandom >> 17;
+    g_soundRandom ^= g_soundRandom << 5;
+    return g_soundRandom;
+}
+// Uniform in [min, max].
+float Draw(float min, float max) {
+    const float u = static_cast<float>(NextDraw() >> 8) / 16777215.0f;
+    return min + (max - min) * u;
+}
+// Uniform in [min, max).
+int Draw(int min, int max) {
+    if (max <= min) return min;
+    return min + static_cast<int>(NextDraw() % static_cast<uint32_t>(max - min));
+}
+
 bool Tracked(const std::vector<SoundDesc*>& list, const SoundDesc* d) {
     return std::find(list.begin(), list.end(), d) != list.end();
 }
@@ -21,10 +42,9 @@ void StopAndForget(std::vector<SoundDesc*>& list, size_t i) {
 void SoundDesc::Play(Engine::AudioSource* channel, float factor, float delay, bool loop) {
     if (!channel || channel->volume <= FLT_TRUE_MIN) return;
     source = channel;
-    channel->volume =
-        volume * (1.0f + Engine::Random::Range(-volumeVariance / 2.0f, volumeVariance / 2.0f)) * factor;
+    channel->volume = volume * (1.0f + Draw(-volumeVariance / 2.0f, volumeVariance / 2.0f)) * factor;
     channel->clip = clip;
-    channel->pitch = pitch * (1.0f + Engine::Random::Range(-pitchVariance / 2.0f, pitchVariance / 2.0f));
+    channel->pitch = pitch * (1.0f + Draw(-pitchVariance / 2.0f, pitchVariance / 2.0f));
     channel->loop = loop;
     if (delay <= 0.0f)
         channel->Play();
@@ -56,14 +76,68 @@ void QVAudioManager::PlayAndSave(const std::string& sound, float factor, float d
 
 void QVAudioManager::PlayRandom(const std::string& sound, int count, float factor, float delay, bool loop) {
     if (count <= 0) return;
-    const int k = Engine::Random::Range(0, 1000000) % count;
+    const int k = Draw(0, 1000000) % count;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", k + 1);
     Play(sound + digits, factor, delay, loop);
 }
 
 std::string QVAudioManager::Random(const std::string& sound, int count) {
-    return sound + std::to_string(Engine::Random::Range(1, count + 1));
+    return sound + std::to_string(Draw(1, count + 1));
+}
+
+void QVAudioManager::PlayCountdown(float remaining, float dt, int lastSeconds) {
+    if (remaining <= 0.0f || dt <= 0.0f) return;
+    // A pip as the clock passes each whole second: 3, 2, 1 (not at zero, the time-out).
+    const float before = std::ceil(remaining + dt), now = std::ceil(remaining);
+    if (now < before && now <= static_cast<float>(lastSeconds)) Play("Tick");
+}
+
+Engine::AudioSource* QVAudioManager::MusicChannel() {
+    if (!m_musicSource) m_musicSource = gameObject()->AddComponent<Engine::AudioSource>();
+    return m_musicSource.Get();
+}
+
+void QVAudioManager::StartMusic() {
+    Engine::AudioSource* channel = MusicChannel();
+    if (!channel) return;
+    if (s_music.empty() || !MusicIsOn()) {
+        channel->Stop();
+        return;
+    }
+    Engine::AudioClipPtr clip;
+    for (const SoundDesc& d : sounds)
+        if (d.name == s_music) clip = d.clip;
+    if (!clip) clip = Engine::SoundBank::Find(s_music);
+    if (!clip) {
+        channel->Stop();
+        return;
+    }
+    if (channel->isPlaying() && channel->clip == clip) return;
+    channel->clip = clip;
+    channel->volume = kMusicVolume * m_volumeFactor;
+    channel->pitch = 1.0f;
+    channel->loop = true;
+    channel->Play();
+}
+
+void QVAudioManager::PlayMusic(const std::string& music) {
+    s_music = music;
+    if (instance) instance->StartMusic();
+}
+
+void QVAudioManager::StopMusic() {
+    s_music.clear();
+    if (instance) instance->StartMusic();
+}
+
+void QVAudioManager::RefreshMusic() {
+    if (instance) instance->StartMusic();
+}
+
+bool QVAudioManager::MusicIsPlaying() {
+    Engine::AudioSource* channel = instance ? instance->m_musicSource.Get() : nullptr;
+    return channel && channel->isPlaying();
 }
 
 void QVAudioManager::StopLoopSound(const std::string& s) {
@@ -123,5 +197,6 @@ void QVAudioManager::Update() {
 void QVAudioManager::OnDestroy() {
     if (instance.Get() != this) return;
     StopAllSounds();
+    if (Engine::AudioSource* music = m_musicSource.Get()) music->Stop();
     instance = nullptr;
 }

@@ -25,6 +25,7 @@
 #include "questions/TheTriviaHandler.h"
 #include "questions/UIQuestion.h"
 #include "qv/CombineEffect.h"
+#include "qv/QVAudioManager.h"
 #include "race/FinishLine.h"
 #include "race/LevelColors.h"
 #include "race/LevelEntity.h"
@@ -215,6 +216,7 @@ void LevelManager::OnGameStart() {
             m_camareFollow->GameStartSpecial();
         }
         m_isStarting = true;
+        QVAudioManager::Play("Whoosh"); // the camera swoops down to the start
         StartCoroutine(WaitForCamera());
     } else {
         // No fly-in on the very first race; the stage and the court still frame themselves.
@@ -251,6 +253,7 @@ void LevelManager::StartGame() {
     if (m_giftHandler) m_giftHandler->OnGameStart(level);
     m_oldCoins = UserData::GetCoins();
     m_isGameStarted = true;
+    QVAudioManager::PlayMusic("MusicRace");
     if (m_hudUI && m_hudUI->m_questionUI) m_hudUI->m_questionUI->ShowQuestion();
     if (level) level->OnGameStart();
     if (UIHandler* ui = UIHandler::I.Get()) ui->HideAllMenus();
@@ -449,6 +452,8 @@ void LevelManager::UpdateBasketballLevelRank() {
 }
 
 Engine::Routine LevelManager::BossEnding(bool isWin) {
+    QVAudioManager::StopMusic();
+    QVAudioManager::Play(isWin ? "Finish" : "Lose");
     UpdateBossLevelRank(true);
     co_await Engine::WaitWhile{
         [this] { return m_hudUI && m_hudUI->m_coinBossHandler && m_hudUI->m_coinBossHandler->IsBusy(); }};
@@ -519,6 +524,7 @@ void LevelManager::Revive() {
     if (m_player) m_levelEntity->Revive(m_player->GetCurrQuestion(), m_coinRewared);
     if (m_player) m_player->Revive();
     if (m_hudUI) m_hudUI->Enable(true);
+    QVAudioManager::PlayMusic("MusicRace");
 }
 
 void LevelManager::EndGame() {
@@ -550,6 +556,8 @@ void LevelManager::SendEndEvent(bool isWin) {
 Engine::Routine LevelManager::EndOfRace() {
     const bool isWin =
         m_player && m_player->GetFinishRank() <= Randomizer::GetTopToWin(UserData::GetLastLevel()) - 1;
+    QVAudioManager::StopMusic();
+    QVAudioManager::Play(isWin ? "Finish" : "Lose");
     if (m_hudUI) m_hudUI->Enable(false);
     co_await Engine::WaitForSeconds{0.5f};
     StartCoroutine(WinEffect(isWin));
@@ -577,6 +585,8 @@ Engine::Routine LevelManager::WinEffect(bool isWin) {
 
 Engine::Routine LevelManager::BonusEnding(bool isWin) {
     m_isGameFinished = true;
+    QVAudioManager::StopMusic();
+    QVAudioManager::Play(isWin ? "Finish" : "Lose");
     if (m_hudUI) m_hudUI->Enable(false);
     co_await Engine::WaitForSeconds{0.5f};
     if (m_levelEntity) m_levelEntity->BonusFinish();

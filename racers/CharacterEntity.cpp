@@ -17,6 +17,7 @@
 #include "questions/AnswerGate.h"
 #include "questions/QuestionGate.h"
 #include "qv/CombineEffect.h"
+#include "qv/QVAudioManager.h"
 #include "qv/QVMath.h"
 #include "race/LevelColors.h"
 #include "race/LevelEntity.h"
@@ -521,6 +522,9 @@ void CharacterEntity::CheckResult(LevelEntity* levelEntity) {
         const bool standsLeft = transform()->position().x < 0.0f;
         right = q && standsLeft == q->IsLeftCorrect();
     }
+    // The player's answer is heard as it is judged (a basketball miss sounds through Crash).
+    if (m_isPlayer && IsSpecialRun() && (right || !IsBasketBallMode()))
+        QVAudioManager::Play(right ? "Correct" : "Wrong");
     if (right) {
         ++m_correctAnswerCount;
         if (IsBasketBallMode()) WalkBack(levelEntity);
@@ -762,6 +766,7 @@ Engine::Routine CharacterEntity::BombRoutine(LevelEntity* levelEntity) {
     co_await Engine::WaitForSeconds{0.3f + 0.5f * Engine::Random::Range(0.0f, 1.0f)};
     SetState(STATE::CRASH, true);
     Engine::Haptics::Heavy();
+    if (m_isPlayer) QVAudioManager::Play("Crash");
     if (m_rgBody) {
         m_rgBody->SetKinematic(false);
         const float a = Engine::Random::Range(0.75f, 1.0f);

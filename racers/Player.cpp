@@ -13,6 +13,7 @@
 #include "progress/UserData.h"
 #include "questions/QuestionGate.h"
 #include "questions/TUTHandler.h"
+#include "qv/QVAudioManager.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
 #include "racers/CameraFollow.h"
@@ -226,6 +227,7 @@ void Player::GetNextQuestion() {
     LevelManager* lm = LevelManager::I.Get();
     if (m_currQuestion) {
         Engine::Haptics::Success();
+        if (!m_isCrash) QVAudioManager::Play("Correct");
         if (!m_isCrash && lm) lm->PlayerAnswerCorrect(m_answerGate.Get());
     }
     CharacterEntity::GetNextQuestion();
@@ -237,6 +239,8 @@ bool Player::Crash() {
     m_isHoldToSprint = false;
     m_touchControl.ResetPos();
     Engine::Haptics::Failure();
+    QVAudioManager::Play("Crash");
+    QVAudioManager::Play("Wrong");
     if (LevelManager* lm = LevelManager::I.Get())
         if (CameraFollow* cam = lm->m_camareFollow.Get()) cam->Shake();
     return true;

@@ -3,6 +3,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Mathf.h"
 #include "platform/ui/Image.h"
+#include "qv/QVAudioManager.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
 #include "services/GameManager.h"
@@ -49,6 +50,7 @@ void UIBonusRevive::UpdateCount() {
     const int n = static_cast<int>(std::ceil(REVIVE_TIME - m_timer));
     if (n == m_countNumber) return;
     m_countNumber = n;
+    if (n > 0 && n <= 3) QVAudioManager::Play("Tick"); // the last seconds pip
     if (QVText* t = m_countText.Get()) {
         t->SetText(std::to_string(n));
         t->gameObject()->SetActive(false); // replays its appear animation

@@ -9,6 +9,7 @@
 #include "progress/UITournamentProgressNew.h"
 #include "progress/UserData.h"
 #include "questions/TheTriviaHandler.h"
+#include "qv/QVAudioManager.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
 #include "racers/Player.h"
@@ -37,6 +38,7 @@ bool UIHome::HasNoQuestions() {
 }
 
 void UIHome::OnEnable() {
+    QVAudioManager::PlayMusic("MusicHome");
     if (Engine::GameObject* bar = m_reviewTimeBar.Get()) bar->SetActive(false);
     if (Engine::InputField* field = m_nameInputField.Get()) field->SetTextWithoutNotify(UserData::GetName());
     LevelManager* lm = LevelManager::I.Get();

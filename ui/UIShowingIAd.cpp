@@ -2,6 +2,7 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
+#include "qv/QVAudioManager.h"
 #include "services/QVAdsHandler.h"
 #include "services/QVOrvaneAdsHandler.h"
 #include "ui/QVText.h"
@@ -49,7 +50,9 @@ void UIShowingIAd::UpdateCount() {
     QVText* t = m_countText.Get();
     if (!t) return;
     const int k = static_cast<int>(std::floor(m_timer / (COUNT_TIME / 3.0f)));
-    t->SetText(std::to_string(std::max(3 - std::min(k, 3), 1)));
+    const std::string shown = std::to_string(std::max(3 - std::min(k, 3), 1));
+    if (t->text() != shown) QVAudioManager::Play("Tick"); // a pip for each new number
+    t->SetText(shown);
 }
 
 void UIShowingIAd::Update() {

@@ -8,6 +8,14 @@
 //   Whoosh         a swept breath of noise
 //   Tick           the countdown pip
 //   Jingle         the logo's three rising bell notes
+//   Correct        a bright two-note chime for a right answer
+//   Wrong          a low falling buzz for a wrong one
+//   Coin           one short ping, for each coin landing in the counter
+//   Finish         a short brass-like fanfare for a won race
+//   Lose           three falling notes for a lost one
+// and two music loops, made only when first asked for (they take longer to build):
+//   MusicHome      a relaxed loop for the home page
+//   MusicRace      a brisker loop with a beat for the race
 // The noise comes from the bank's own generator, never the engine's seeded random source.
 #include "platform/audio/AudioClip.h"
 
@@ -19,10 +27,13 @@ namespace Engine {
 class SoundBank {
 public:
     static constexpr int kSampleRate = 44100;
+    static constexpr int kMusicSampleRate = 22050; // soft synth music needs no more
 
-    // Every clip, made once per process.
+    // Every effect, made once per process.
     static const std::vector<AudioClipPtr>& All();
-    // By exact name; null when the bank has no such sound.
+    // The music loops by name; each made on first use, once per process.
+    static const std::vector<const char*>& MusicNames();
+    // By exact name, effects and music; null when the bank has no such sound.
     static AudioClipPtr Find(std::string_view name);
 };
 
