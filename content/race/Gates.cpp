@@ -142,6 +142,9 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
                                         {460.0f, 80.0f}, 54.0f);
     label->color = {0.12f, 0.12f, 0.2f, 1.0f};
     gate->m_label = label;
+    // Hidden until a level asks the gate to show its answers: in a race the question panel's
+    // answer boxes already stand over the gate, and the two would repeat each other.
+    label->gameObject()->SetActive(false);
     return gate;
 }
 

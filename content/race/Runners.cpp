@@ -7,6 +7,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/HomePlayer.h"
 #include "progress/SkinDesc.h"
@@ -25,6 +27,9 @@ namespace {
 using Engine::GameObject;
 using Engine::MeshRenderer;
 using Engine::PrimitiveMesh;
+
+constexpr glm::vec4 kNamePlate{0.06f, 0.08f, 0.16f, 0.55f};
+constexpr glm::vec4 kPlayerNamePlate{0.1f, 0.42f, 0.16f, 0.8f}; // the player's own stands out
 
 GameObject* Marker(Engine::Transform* parent, const char* name, const glm::vec3& pos) {
     GameObject* go = GameObject::Create(name, parent);
@@ -262,11 +267,23 @@ GameObject* BuildRunnerBase(GameObject& root, CharacterEntity* runner) {
     auto* label = nameBar->AddComponent<NameLabel>();
     runner->m_nameText = label;
     label->m_label = WorldText(nameBar->transform(), "Canvas", glm::vec3(0.0f), {240.0f, 50.0f}, 34.0f);
+    // A dark plate behind the name keeps it readable over the sky, the track and the others.
+    Engine::Transform* nameCanvas = label->m_label->transform()->parent();
+    GameObject* plate = GameObject::Create("Plate", nameCanvas);
+    plate->AddComponent<Engine::RectTransform>();
+    plate->transform()->SetAsFirstSibling();
+    auto* plateImage = plate->AddComponent<Engine::Image>();
+    plateImage->sprite = Engine::Sprite("ui_panel");
+    plateImage->color = kNamePlate;
+    plateImage->raycastTarget = false;
+    label->m_plate = plateImage;
     GameObject* crown = MeshPart(holder->transform(), "Crown", PrimitiveMesh::Cylinder, Materials().crown,
                                  {0.0f, 2.0f, 0.0f}, {0.45f, 0.25f, 0.45f});
     crown->SetActive(false);
     runner->m_kingHat = crown;
-    GameObject* kingMarker = Marker(holder->transform(), "KingRankMarker", {0.0f, 2.7f, 0.0f});
+    // The race crown floats just above the name, so it never hides it; the marker goes with
+    // the name bar when a skin moves the bar.
+    GameObject* kingMarker = Marker(nameBar->transform(), "KingRankMarker", {0.0f, 0.62f, 0.0f});
     runner->m_kingRankMarker = kingMarker->transform();
     runner->m_waterTrailEffect = BuildWake(root.transform());
     return holder;
@@ -435,6 +452,10 @@ GameObject* BuildPlayerRig(Engine::Transform* parent) {
     BuildSkinCatalogue(skins->transform());
     player->m_skinHandler = skins->GetComponent<SkinHandler>();
     player->m_nameBar = holder->transform()->Find("NameBar");
+    if (NameLabel* name = player->m_nameText.Get()) {
+        name->m_isPlayer = true;
+        if (Engine::Image* plate = name->m_plate.Get()) plate->color = kPlayerNamePlate;
+    }
     GameObject* arrow = GameObject::Create("PlayerArrow", holder->transform());
     arrow->transform()->SetLocalPosition({0.0f, 2.9f, 0.0f});
     auto* bob = arrow->AddComponent<PlayerArrow>();

@@ -23,10 +23,21 @@ using Engine::Image;
 // Smoothing time of the slide-ins: a new question is in place well within a second.
 constexpr float kSlideTime = 0.2f;
 
+// The answer boxes are drawn at UIQuestion::SCALE_FACTOR (the chosen one grows from there),
+// so their layout is twice the size it shows at: 480 x 180 reference pixels on screen, with
+// answers of 48 (24 px on a 540 x 960 screen, still 20 px while the other box is chosen and
+// this one shrinks), white on a deep tint for a clear contrast.
+constexpr glm::vec2 kAnswerBoxSize{960.0f, 360.0f};
+constexpr float kAnswerFontSize = 96.0f;
+constexpr glm::vec4 kLeftAnswerColour{0.1f, 0.33f, 0.75f, 1.0f};   // deep blue
+constexpr glm::vec4 kRightAnswerColour{0.75f, 0.27f, 0.04f, 1.0f}; // burnt orange
+
 GameObject* AnswerBox(GameObject& panel, const char* name, float x, QVText*& label, const glm::vec4& colour) {
-    Image* box = UIBuild::MakeImage(panel, name, "ui_panel", {x, -120.0f}, {460.0f, 190.0f}, colour);
-    box->gameObject()->transform()->SetLocalScale(glm::vec3(UIQuestion::SCALE_FACTOR * 2.0f));
-    label = UIBuild::LabelWrapper(UIBuild::MakeLabel(*box->gameObject(), "Answer", "", 52.0f));
+    Image* box = UIBuild::MakeImage(panel, name, "ui_panel", {x, -120.0f}, kAnswerBoxSize, colour);
+    box->gameObject()->transform()->SetLocalScale(glm::vec3(UIQuestion::SCALE_FACTOR));
+    Engine::RichText* text = UIBuild::MakeLabel(*box->gameObject(), "Answer", "", kAnswerFontSize);
+    UIBuild::Rect(text->gameObject())->SetSizeDelta({-70.0f, -40.0f}); // clear of the rounded corners
+    label = UIBuild::LabelWrapper(text);
     // Each answer slides in from its own side, just after the panel.
     auto* mov = box->gameObject()->AddComponent<QVMovOnEnable>();
     mov->m_offsetOut = {x < 0 ? -700.0f : 700.0f, 0.0f, 0.0f};
@@ -60,8 +71,8 @@ UIQuestion* QuestionPanel(GameObject& page, const char* name, float y) {
     iconFrame->gameObject()->SetActive(false);
     QVText* left = nullptr;
     QVText* right = nullptr;
-    q->m_leftAnswerMovHelper = AnswerBox(*panel, "LeftAnswer", -260.0f, left, {0.35f, 0.62f, 1.0f, 1.0f});
-    q->m_rightAnswerMovHelper = AnswerBox(*panel, "RightAnswer", 260.0f, right, {1.0f, 0.55f, 0.3f, 1.0f});
+    q->m_leftAnswerMovHelper = AnswerBox(*panel, "LeftAnswer", -260.0f, left, kLeftAnswerColour);
+    q->m_rightAnswerMovHelper = AnswerBox(*panel, "RightAnswer", 260.0f, right, kRightAnswerColour);
     q->m_leftAnswerText = left;
     q->m_rightAnswerText = right;
     return q;
@@ -94,8 +105,11 @@ void RankBar(GameObject& page, UIHud* hud) {
     rank->m_deathLine = UIBuild::Rect(death->gameObject());
     GameObject* rankBox = UIBuild::MakeRect(*holder, "RankText", {-420.0f, -10.0f}, {180.0f, 110.0f});
     rank->m_rankText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*rankBox, "Rank", "", 70.0f));
-    GameObject* levelBox = UIBuild::MakeRect(*holder, "LevelText", {420.0f, -10.0f}, {180.0f, 110.0f});
+    // The level number under its caption.
+    GameObject* levelBox = UIBuild::MakeRect(*holder, "LevelText", {420.0f, -24.0f}, {200.0f, 84.0f});
     rank->m_currLevelText = UIBuild::LabelWrapper(UIBuild::MakeLabel(*levelBox, "Level", "", 60.0f));
+    GameObject* levelCaption = UIBuild::MakeRect(*holder, "LevelCaption", {420.0f, 38.0f}, {200.0f, 40.0f});
+    UIBuild::MakeLabel(*levelCaption, "Text", "LEVEL", 34.0f, {1.0f, 1.0f, 1.0f, 0.9f});
     rank->m_kingIcon =
         UIBuild::MakeImage(*holder, "KingIcon", "ui_crown", {-420.0f, 75.0f}, {70.0f, 56.0f})->gameObject();
     hud->m_rankHandler = rank;
@@ -148,18 +162,25 @@ void BuildHud(GameObject& root) {
     for (auto [box, name] :
          {std::pair{hud->m_topQquestionUI->m_leftAnswerMovHelper.Get(), "LeftAnswerButton"},
           std::pair{hud->m_topQquestionUI->m_rightAnswerMovHelper.Get(), "RightAnswerButton"}}) {
-        Engine::Button* b = UIBuild::MakeButton(*box, name, "", {0.0f, 0.0f}, {460.0f, 190.0f}, "");
+        Engine::Button* b = UIBuild::MakeButton(*box, name, "", {0.0f, 0.0f}, kAnswerBoxSize, "");
         // Invisible: the answer box underneath is what the player sees and taps.
         if (auto* img = b->GetComponent<Image>()) img->color.w = 0.0f;
     }
     RankBar(page, hud);
     CoinLadder(page, hud);
+    // The question panels and the bars keep to the screen edges they sit nearest to, so a
+    // taller screen leaves the middle, where the gates come, free.
+    UIBuild::Pin(hud->m_topQquestionUI->gameObject(), {0.5f, 1.0f});
+    UIBuild::Pin(hud->m_bottomQquestionUI->gameObject(), {0.5f, 0.0f});
+    UIBuild::Pin(hud->m_rankHandler->gameObject(), {0.5f, 1.0f});
     hud->m_skipButton =
         UIBuild::MakeButton(page, "ReplayWithAdButton", "SKIP", {380.0f, -820.0f}, {260.0f, 120.0f})
             ->gameObject();
     hud->m_skipButtonBehavior = hud->m_skipButton->AddComponent<BuyButtonBehavior>();
     hud->m_paypalObj =
         UIBuild::MakeButton(page, "PaypalButton", "$", {-380.0f, -820.0f}, {160.0f, 120.0f})->gameObject();
+    UIBuild::Pin(hud->m_skipButton.Get(), {0.5f, 0.0f});
+    UIBuild::Pin(hud->m_paypalObj.Get(), {0.5f, 0.0f});
     hud->m_skipButton->SetActive(false);
     hud->m_paypalObj->SetActive(false);
 }

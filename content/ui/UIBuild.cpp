@@ -15,6 +15,17 @@ namespace UIBuild {
 
 RectTransform* Rect(GameObject* go) { return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr; }
 
+RectTransform* Pin(GameObject* go, glm::vec2 anchor) {
+    RectTransform* rt = Rect(go);
+    if (!rt) return rt;
+    // From the anchors' reference point to the new one, on the reference layout.
+    const glm::vec2 shift = (anchor - 0.5f * (rt->anchorMin() + rt->anchorMax())) * kReferenceSize;
+    const glm::vec2 pos = rt->anchoredPosition() - shift;
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
 GameObject* MakeRect(GameObject& parent, std::string name, glm::vec2 pos, glm::vec2 size) {
     GameObject* go = GameObject::Create(std::move(name), parent.transform());
     RectTransform* rt = go->AddComponent<RectTransform>();

@@ -26,6 +26,13 @@ Engine::GameObject* MakeRect(Engine::GameObject& parent, std::string name, glm::
 // A child that fills its parent.
 Engine::GameObject* MakeStretched(Engine::GameObject& parent, std::string name);
 Engine::RectTransform* Rect(Engine::GameObject* go);
+// The reference layout's size: positions in the builders are laid out on it.
+inline constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
+// Pins `go` to a point of its parent (0..1 each way: {0.5, 1} is the middle of the top edge)
+// and keeps the place the reference layout gave it, so on a taller or wider screen it stays
+// as far from that edge as on the reference screen instead of drifting towards the middle.
+// `go`'s parent must fill the page (as a page's own children do). Answers `go`'s rect.
+Engine::RectTransform* Pin(Engine::GameObject* go, glm::vec2 anchor);
 
 // The shell every page shares: a full-screen overlay canvas scaled to the reference size, a
 // group fader and a radius raycaster. The page component itself goes on last.
