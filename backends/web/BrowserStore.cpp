@@ -3,10 +3,12 @@
 #include "platform/runtime/Debug.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace Web {
 namespace {
@@ -122,7 +124,7 @@ std::optional<Engine::SettingValue> BrowserStore::Decode(std::string_view text) 
         const std::string copy(body);
         char* end = nullptr;
         const float v = std::strtof(copy.c_str(), &end);
-        if (copy.empty() || end != copy.c_str() + copy.size()) return std::nullopt;
+        if (copy.empty() || end != copy.c_str() + copy.size() || std::isnan(v)) return std::nullopt;
         return Engine::SettingValue(v);
     }
     case 's': return Engine::SettingValue(std::string(body));
@@ -163,9 +165,24 @@ std::optional<Engine::SettingValue> BrowserStore::Get(std::string_view key) cons
     return it->second;
 }
 
+namespace {
+// As on the desktop: NaN is no setting.
+bool RefusesNaN(std::string_view key, const Engine::SettingValue& value) {
+    const float* f = std::get_if<float>(&value);
+    if (!f || !std::isnan(*f)) return false;
+    Engine::Debug::LogWarning("Settings: refused to store NaN under \"" + std::string(key) + "\"");
+    return true;
+}
+} // namespace
+
 bool BrowserStore::Set(std::string_view key, const Engine::SettingValue& value) {
+    if (RefusesNaN(key, value)) return false;
     // The run keeps the value either way: a refused write costs the next visit, not this one.
     m_values.insert_or_assign(std::string(key), value);
+    if (m_batchDepth > 0) {
+        m_batchKeys.emplace(key);
+        return true;
+    }
     const int rc = qz_storage_set(Full(key).c_str(), Encode(value).c_str());
     return rc == 0 || Failed(WriteProblem(rc));
 }
@@ -174,11 +191,19 @@ bool BrowserStore::HasKey(std::string_view key) const { return m_values.find(key
 
 bool BrowserStore::DeleteKey(std::string_view key) {
     if (auto it = m_values.find(key); it != m_values.end()) m_values.erase(it);
+    if (m_batchDepth > 0) {
+        m_batchKeys.emplace(key);
+        return true;
+    }
     return qz_storage_remove(Full(key).c_str()) == 0 || Failed(WriteProblem(2));
 }
 
 bool BrowserStore::DeleteAll() {
     m_values.clear();
+    if (m_batchDepth > 0) {
+        m_batchCleared = true;
+        return true;
+    }
     return qz_storage_clear(kPrefix) == 0 || Failed(WriteProblem(2));
 }
 
@@ -190,23 +215,60 @@ std::vector<Engine::SettingEntry> BrowserStore::Entries() const {
     return out;
 }
 
-bool BrowserStore::ReplaceAll(const std::vector<Engine::SettingEntry>& entries) {
+bool BrowserStore::WriteThrough(const std::set<std::string, std::less<>>& keys, bool clearFirst) {
     // localStorage has no transactions: on a refused write, what was there goes back.
     const auto before = Dump();
     if (!before) return Failed(WriteProblem(2));
-    int rc = qz_storage_clear(kPrefix);
-    for (size_t i = 0; rc == 0 && i < entries.size(); ++i)
-        rc = qz_storage_set(Full(entries[i].key).c_str(), Encode(entries[i].value).c_str());
-    if (rc != 0) {
-        qz_storage_clear(kPrefix);
-        for (const auto& [key, text] : *before)
-            qz_storage_set(Full(key).c_str(), text.c_str());
-        return Failed(WriteProblem(rc));
+    int rc = clearFirst ? qz_storage_clear(kPrefix) : 0;
+    for (auto k = keys.begin(); rc == 0 && k != keys.end(); ++k) {
+        const auto it = m_values.find(*k);
+        rc = it != m_values.end() ? qz_storage_set(Full(*k).c_str(), Encode(it->second).c_str())
+                                  : qz_storage_remove(Full(*k).c_str());
     }
-    m_values.clear();
+    if (rc == 0) return true;
+    qz_storage_clear(kPrefix);
+    for (const auto& [key, text] : *before)
+        qz_storage_set(Full(key).c_str(), text.c_str());
+    return Failed(WriteProblem(rc));
+}
+
+bool BrowserStore::ReplaceAll(const std::vector<Engine::SettingEntry>& entries) {
     for (const auto& e : entries)
-        m_values.insert_or_assign(e.key, e.value);
+        if (RefusesNaN(e.key, e.value)) return false;
+    std::map<std::string, Engine::SettingValue, std::less<>> values;
+    for (const auto& e : entries)
+        values.insert_or_assign(e.key, e.value);
+    if (m_batchDepth > 0) {
+        m_values = std::move(values);
+        m_batchCleared = true;
+        return true;
+    }
+    std::set<std::string, std::less<>> keys;
+    for (const auto& [key, value] : values)
+        keys.insert(key);
+    auto previous = std::exchange(m_values, std::move(values));
+    if (WriteThrough(keys, true)) return true;
+    m_values = std::move(previous); // all or nothing, in memory too
+    return false;
+}
+
+bool BrowserStore::BeginBatch() {
+    if (m_batchDepth++ == 0) {
+        m_batchKeys.clear();
+        m_batchCleared = false;
+    }
     return true;
+}
+
+bool BrowserStore::EndBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return true;
+    std::set<std::string, std::less<>> keys = std::move(m_batchKeys);
+    m_batchKeys.clear();
+    if (m_batchCleared)
+        for (const auto& [key, value] : m_values)
+            keys.insert(key);
+    const bool cleared = std::exchange(m_batchCleared, false);
+    return WriteThrough(keys, cleared);
 }
 
 } // namespace Web

@@ -4,12 +4,17 @@
 // browser keeps them when the tab closes right after, so every setter is one write that
 // survives a reload. Entries live under "quizzaroo/<key>" as "<type letter>:<value>" (i, f, s).
 //
+// Writes between BeginBatch and the outermost EndBatch are held back and written in one go
+// at its end (the page cannot close in the middle of it); a refused one puts back what the
+// storage held before the batch.
+//
 // A write the browser refuses (the site's storage quota is full) fails, is counted and keeps
 // its value in memory, so the run plays on; WriteError() says progress is not being kept.
 #include "platform/storage/KeyValueStore.h"
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Web {
@@ -29,6 +34,8 @@ public:
     bool DeleteAll() override;
     std::vector<Engine::SettingEntry> Entries() const override;
     bool ReplaceAll(const std::vector<Engine::SettingEntry>& entries) override;
+    bool BeginBatch() override;
+    bool EndBatch() override;
     uint64_t FailedWrites() const override { return m_failedWrites; }
     std::string WriteError() const override { return m_writeError; }
 
@@ -39,8 +46,14 @@ public:
 private:
     BrowserStore() = default;
     bool Failed(const std::string& why);
+    // Writes the keys in `keys` (after emptying the storage when `clearFirst`) as they stand
+    // in memory, all or none.
+    bool WriteThrough(const std::set<std::string, std::less<>>& keys, bool clearFirst);
 
     std::map<std::string, Engine::SettingValue, std::less<>> m_values;
+    int m_batchDepth = 0;
+    std::set<std::string, std::less<>> m_batchKeys; // changed in the open batch
+    bool m_batchCleared = false;                    // the open batch emptied the store
     uint64_t m_failedWrites = 0;
     std::string m_writeError;
 };

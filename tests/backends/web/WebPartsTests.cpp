@@ -102,6 +102,36 @@ void AReplacementThatDoesNotFitLeavesTheSaveAsItWas() {
     CHECK(BrowserStore::Open(nullptr)->Entries().size() == 1);
 }
 
+void ABatchLandsWholeAtItsEnd() {
+    auto store = Fresh();
+    store->SetInt("LAST_ROUND", 3);
+    store->BeginBatch();
+    store->BeginBatch(); // nested: the outermost end counts
+    store->SetInt("LAST_ROUND", 0);
+    store->SetInt("LAST_LEVEL", 5);
+    store->DeleteKey("LAST_ROUND");
+    store->EndBatch();
+    CHECK(store->GetInt("LAST_LEVEL") == 5 && !store->HasKey("LAST_ROUND")); // read back at once
+    CHECK(BrowserStore::Open(nullptr)->GetInt("LAST_ROUND") == 3); // a page closed now keeps the old
+    CHECK(store->EndBatch());
+    auto after = BrowserStore::Open(nullptr);
+    CHECK(after->GetInt("LAST_LEVEL") == 5 && !after->HasKey("LAST_ROUND"));
+
+    // One that does not fit: none of it lands.
+    SetQuota(45);
+    store->BeginBatch();
+    store->SetInt("LAST_LEVEL", 6);
+    store->SetString("name", std::string(30, 'n'));
+    CHECK(!store->EndBatch());
+    CHECK(store->GetInt("LAST_LEVEL") == 6); // the run plays on with it
+    SetQuota(std::numeric_limits<double>::infinity());
+    auto kept = BrowserStore::Open(nullptr);
+    CHECK(kept->GetInt("LAST_LEVEL") == 5 && !kept->HasKey("name"));
+
+    CHECK(!store->SetFloat("speed", std::nanf("")) && !store->HasKey("speed"));
+    CHECK(!store->ReplaceAll({{"speed", SettingValue(std::nanf(""))}}) && store->GetInt("LAST_LEVEL") == 6);
+}
+
 void TheEventsLogIsCutAtALineStart() {
     using Web::EventMirror;
     CHECK(EventMirror::Capped("a\n", "b\n", 10) == "a\nb\n");
@@ -134,6 +164,7 @@ int main() {
     WhatIsSetIsThereAtTheNextVisit();
     AFullStorageKeepsTheRunGoingAndSaysSo();
     AReplacementThatDoesNotFitLeavesTheSaveAsItWas();
+    ABatchLandsWholeAtItsEnd();
     TheEventsLogIsCutAtALineStart();
     KeysAndTouchPoints();
     std::printf(g_failures ? "%d check(s) failed\n" : "web parts: all checks passed\n", g_failures);
