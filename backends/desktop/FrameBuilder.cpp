@@ -2,6 +2,8 @@
 
 #include "backends/desktop/RenderMath.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -87,11 +89,13 @@ void FrameBuilder::Build(FrameData& out, int width, int height) {
     m_items.clear();
     m_particles.clear();
     m_spriteItems.clear();
+    m_shadows.clear();
     m_alphaMemo.clear();
     m_worldMemo.clear();
     m_video.clear();
     Engine::Runtime* rt = Engine::Runtime::Current();
     if (!rt) return;
+    out.time = Engine::Time::time();
 
     for (const auto& scene : rt->scenes())
         for (GameObject* root : scene->GetRootGameObjects())
@@ -151,7 +155,9 @@ void FrameBuilder::Walk(const GameObject& go, const glm::mat4& parent, const Pos
             item.radius = 0.5f * glm::length(extent);
             const Engine::Material* main = mr->material();
             item.color = main ? main->color : glm::vec4(1.0f);
-            item.lit = !main || main->shading == Engine::Shading::Lit;
+            item.shading = !main || main->shading == Engine::Shading::Lit ? 1.0f
+                           : main->shading == Engine::Shading::Water      ? 2.0f
+                                                                          : 0.0f;
             item.transparent = (main && main->transparent) || item.color.w < 0.999f;
             const Engine::Material* band = mr->materials.size() > 1 ? mr->materials[1].get() : nullptr;
             item.band = band ? band->color : glm::vec4(0.0f);
@@ -160,6 +166,8 @@ void FrameBuilder::Walk(const GameObject& go, const glm::mat4& parent, const Pos
             item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
             item.layer = go.layer();
             m_items.push_back(item);
+            if (dynamic_cast<const Engine::SkinnedMeshRenderer*>(mr) && mr->castShadows)
+                AddShadow(item.centre, extent, item.layer);
         } else if (auto* ps = dynamic_cast<const Engine::ParticleSystem*>(c.get())) {
             if (ps->enabled() && ps->particleCount() > 0) m_particles.push_back({ps, world, go.layer()});
         } else if (auto* sr = dynamic_cast<const Engine::SpriteRenderer*>(c.get())) {
@@ -221,7 +229,7 @@ void FrameBuilder::BuildPass(const Engine::Camera& cam, CameraPass& pass, FrameD
         inst.row0 = Row(it.model, 0);
         inst.row1 = Row(it.model, 1);
         inst.row2 = Row(it.model, 2);
-        inst.normal0 = glm::vec4(n[0][0], n[1][0], n[2][0], it.lit ? 1.0f : 0.0f);
+        inst.normal0 = glm::vec4(n[0][0], n[1][0], n[2][0], it.shading);
         inst.normal1 = glm::vec4(n[0][1], n[1][1], n[2][1], 0.0f);
         inst.normal2 = glm::vec4(n[0][2], n[1][2], n[2][2], 0.0f);
         inst.color = it.color;
@@ -244,6 +252,7 @@ void FrameBuilder::BuildPass(const Engine::Camera& cam, CameraPass& pass, FrameD
 
     const std::vector<Canvas*> roots = RootCanvases();
     uint32_t start = static_cast<uint32_t>(out.quads.size());
+    EmitShadows(out.quads, cam.cullingMask);
     EmitParticles(cam, out.quads);
     EmitSprites(out.quads, cam.cullingMask);
     for (Canvas* c : roots)
@@ -256,6 +265,41 @@ void FrameBuilder::BuildPass(const Engine::Camera& cam, CameraPass& pass, FrameD
         if (c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera.Get() == &cam)
             EmitCanvasTree(*c, out.quads);
     pass.cameraCanvases = {start, static_cast<uint32_t>(out.quads.size()) - start};
+}
+
+// The surface under a model is found with a ray straight down from its centre: the model's
+// own collider holds the start and is not hit, other runners' bodies are passed through.
+void FrameBuilder::AddShadow(const glm::vec3& centre, const glm::vec3& extent, int layer) {
+    constexpr float kReach = 12.0f;
+    const auto hits = Engine::Physics::RaycastAll(centre, {0.0f, -1.0f, 0.0f}, kReach,
+                                                  Engine::LayerMask::kDefaultRaycastLayers,
+                                                  Engine::QueryTriggerInteraction::Ignore);
+    for (const Engine::RaycastHit& hit : hits) {
+        if (hit.rigidbody && !hit.rigidbody->isKinematic()) continue;
+        const float footprint = 0.5f * std::max(extent.x, extent.z);
+        // Height of the model's feet above the surface: a runner standing on it is at zero.
+        const float air = std::max(hit.distance - 0.5f * extent.y, 0.0f);
+        const float fade = std::clamp(1.0f - air / 6.0f, 0.0f, 1.0f);
+        if (fade <= 0.0f) return;
+        m_shadows.push_back({hit.point, (footprint + 0.3f) * (1.0f + 0.08f * air), 0.45f * fade, layer});
+        return;
+    }
+}
+
+void FrameBuilder::EmitShadows(std::vector<QuadVertex>& out, uint32_t mask) {
+    const glm::vec4 uv = m_sprites.Find("blob_shadow").uv;
+    for (const ShadowItem& s : m_shadows) {
+        if (!(mask & LayerBit(s.layer))) continue;
+        // Lifted a little off the surface so it never fights the ground for depth.
+        const glm::vec3 c = s.point + glm::vec3(0.0f, 0.04f, 0.0f);
+        const glm::vec3 x(s.radius, 0.0f, 0.0f), z(0.0f, 0.0f, s.radius * 1.15f);
+        const glm::vec4 color(0.05f, 0.08f, 0.15f, s.alpha);
+        const QuadVertex bl{c - x - z, {uv.x, uv.w}, color, kSpriteMode};
+        const QuadVertex br{c + x - z, {uv.z, uv.w}, color, kSpriteMode};
+        const QuadVertex tr{c + x + z, {uv.z, uv.y}, color, kSpriteMode};
+        const QuadVertex tl{c - x + z, {uv.x, uv.y}, color, kSpriteMode};
+        out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+    }
 }
 
 void FrameBuilder::EmitParticles(const Engine::Camera& cam, std::vector<QuadVertex>& out) {

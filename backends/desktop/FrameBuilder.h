@@ -9,6 +9,8 @@
 //     of the unit mesh's height), as a runner's flag band; a slot's mainTexture, when the
 //     sprite atlas has it, paints that surface instead of its colour (the band wraps the
 //     picture once around, upright); the colour's alpha still applies;
+//   - a soft blob shadow under every skinned model (a runner's body), laid on the first
+//     solid surface below it and fading as the model rises;
 //   - particle systems as camera-facing billboards, sprite renderers as quads;
 //   - for each enabled camera by depth: the meshes its culling mask takes, culled against its
 //     view (widened by the curved-world bend), opaque ones batched by mesh, transparent ones
@@ -65,7 +67,8 @@ private:
         float radius;
         int mesh;
         int layer;
-        bool lit, transparent, mirrored;
+        float shading; // MeshInstance::normal0.w
+        bool transparent, mirrored;
     };
     struct ParticleItem {
         const Engine::ParticleSystem* system;
@@ -77,6 +80,11 @@ private:
         glm::mat4 world;
         int layer;
     };
+    struct ShadowItem {
+        glm::vec3 point; // on the surface below the model
+        float radius, alpha;
+        int layer;
+    };
     struct PoseContext {
         Engine::Pose pose;
         bool active = false;
@@ -86,6 +94,8 @@ private:
     void BuildPass(const Engine::Camera& camera, CameraPass& pass, FrameData& out);
     void EmitParticles(const Engine::Camera& camera, std::vector<QuadVertex>& out);
     void EmitSprites(std::vector<QuadVertex>& out, uint32_t mask);
+    void AddShadow(const glm::vec3& centre, const glm::vec3& extent, int layer);
+    void EmitShadows(std::vector<QuadVertex>& out, uint32_t mask);
     void EmitCanvas(Engine::Canvas& canvas, std::vector<QuadVertex>& out);
     void EmitCanvasTree(Engine::Canvas& root, std::vector<QuadVertex>& out);
     float GroupAlpha(const Engine::GameObject* go);
@@ -100,6 +110,7 @@ private:
     std::vector<MeshItem> m_items;
     std::vector<ParticleItem> m_particles;
     std::vector<SpriteItem> m_spriteItems;
+    std::vector<ShadowItem> m_shadows;
     std::vector<std::pair<float, uint32_t>> m_order; // scratch: sort keys and item indices
     std::unordered_map<const Engine::GameObject*, float> m_alphaMemo;
     std::unordered_map<const Engine::GameObject*, glm::mat4> m_worldMemo;

@@ -17,7 +17,7 @@ namespace Desktop {
 // One mesh drawn once: 10 vec4s per instance.
 struct MeshInstance {
     glm::vec4 row0, row1, row2;          // the affine model matrix, by rows
-    glm::vec4 normal0, normal1, normal2; // the normal matrix, by rows; normal0.w = 1 lit, 0 unlit
+    glm::vec4 normal0, normal1, normal2; // the normal matrix, by rows; normal0.w: 1 lit, 0 unlit, 2 water
     glm::vec4 color;                     // slot 0
     glm::vec4 band;                      // slot 1, tinting the middle band; alpha 0: none
     // Sprite atlas rectangles of the slots' textures as (u, v) at the picture's bottom-left
@@ -85,6 +85,7 @@ struct FrameData {
     // The video picture the frame's video quads show (an image sprite named "video:..."),
     // empty when none; one picture a frame, the first such image drawn.
     std::string video;
+    float time = 0.0f; // the game clock, for surfaces that move on their own (water)
     FrameStats stats;
 
     // Keeps the passes' storage; the builder resizes and refills them.

@@ -1,6 +1,7 @@
 #include "backends/desktop/GlRenderer.h"
 
 #include "backends/desktop/GlApi.h"
+#include "backends/desktop/RenderMath.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/services/VideoDecoder.h"
@@ -51,9 +52,11 @@ out float vLit;
 out vec2 vUv;
 out vec4 vMainTexture;
 out vec4 vBandTexture;
+out vec3 vWorld;
 void main() {
     vec4 p = vec4(aPos, 1.0);
-    vec4 view = uView * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    vec4 view = uView * vec4(vWorld, 1.0);
     vDepth = -view.z;
     float d = vDepth * uBend.w;
     view.xyz += uBend.xyz * (d * d);
@@ -79,15 +82,27 @@ in float vLit;
 in vec2 vUv;
 in vec4 vMainTexture;
 in vec4 vBandTexture;
+in vec3 vWorld;
 uniform sampler2D uSprites;
+uniform vec4 uClock; // x: the game clock in seconds
 uniform vec3 uSunDir;
 uniform vec4 uSunColor;
 uniform vec4 uAmbient;
+uniform vec4 uLightScale; // rgb: 1 / the light on a face turned to the sky; w: the wrap
 uniform vec4 uFog; // start, end, on
 uniform vec4 uFogColor;
 uniform vec4 uBandRange;
 out vec4 outColor;
+// What comes nearer the camera than this (a gate banner or a pole it passes) thins out in a
+// fine screen-door pattern instead of being sliced open by the near plane.
+const float kFadeNear = 0.45;
+const float kFadeFar = 1.4;
 void main() {
+    if (vDepth < kFadeFar) {
+        float keep = clamp((vDepth - kFadeNear) / (kFadeFar - kFadeNear), 0.0, 1.0);
+        float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+        if (keep <= noise) discard;
+    }
     vec4 c = vColor;
     if (vMainTexture.z > vMainTexture.x) {
         vec4 t = texture(uSprites, mix(vMainTexture.xy, vMainTexture.zw, vUv));
@@ -104,8 +119,22 @@ void main() {
     vec3 rgb = c.rgb;
     if (vLit > 0.5) {
         vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
-        float diffuse = max(dot(n, -uSunDir), 0.0);
-        rgb = c.rgb * (uAmbient.rgb + uSunColor.rgb * diffuse);
+        // Wrapped a little round the sides, so faces away from the sun sit in a soft shade.
+        float diffuse = max(dot(n, -uSunDir) * (1.0 - uLightScale.w) + uLightScale.w, 0.0);
+        // Scaled so a face turned up shows its colour as chosen and the others fall into
+        // shade; the few faces turned further to the sun roll off softly instead of clipping.
+        vec3 light = (uAmbient.rgb + uSunColor.rgb * diffuse) * uLightScale.rgb;
+        vec3 over = max(light - 1.0, 0.0);
+        light = min(light, 1.0) + over / (1.0 + over * 4.0);
+        rgb = c.rgb * light;
+    }
+    if (vLit > 1.5) {
+        // Water: two slow swells crossing, lighter on their crests, with glints where they meet.
+        vec2 q = vWorld.xz;
+        float swell = sin(q.x * 2.3 + uClock.x * 1.7) * sin(q.y * 1.4 - uClock.x * 2.2);
+        swell += 0.6 * sin((q.x - q.y) * 0.9 + uClock.x * 1.3);
+        float glint = smoothstep(1.3, 1.55, swell);
+        rgb = rgb * (0.93 + 0.07 * swell) + vec3(0.55, 0.65, 0.7) * glint;
     }
     if (uFog.z > 0.5) {
         float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
@@ -215,7 +244,7 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
 }
 
 struct MeshUniforms {
-    GLint view, proj, bend, sunDir, sunColor, ambient, fog, fogColor, bandRange, sprites;
+    GLint view, proj, bend, sunDir, sunColor, ambient, lightScale, fog, fogColor, bandRange, sprites, time;
 };
 struct QuadUniforms {
     GLint view, proj, bend, fog, fogColor, sprites, glyphs, video;
@@ -299,10 +328,10 @@ bool GlRenderer::Impl::Init(std::string* error) {
     quadProgram = Link(kQuadVertex, kQuadFragment, error);
     if (!quadProgram) return false;
     auto u = [](GLuint p, const char* name) { return gl.GetUniformLocation(p, name); };
-    mu = {u(meshProgram, "uView"),   u(meshProgram, "uProj"),     u(meshProgram, "uBend"),
-          u(meshProgram, "uSunDir"), u(meshProgram, "uSunColor"), u(meshProgram, "uAmbient"),
-          u(meshProgram, "uFog"),    u(meshProgram, "uFogColor"), u(meshProgram, "uBandRange"),
-          u(meshProgram, "uSprites")};
+    mu = {u(meshProgram, "uView"),       u(meshProgram, "uProj"),     u(meshProgram, "uBend"),
+          u(meshProgram, "uSunDir"),     u(meshProgram, "uSunColor"), u(meshProgram, "uAmbient"),
+          u(meshProgram, "uLightScale"), u(meshProgram, "uFog"),      u(meshProgram, "uFogColor"),
+          u(meshProgram, "uBandRange"),  u(meshProgram, "uSprites"),  u(meshProgram, "uClock")};
     qu = {u(quadProgram, "uView"),   u(quadProgram, "uProj"),     u(quadProgram, "uBend"),
           u(quadProgram, "uFog"),    u(quadProgram, "uFogColor"), u(quadProgram, "uSprites"),
           u(quadProgram, "uGlyphs"), u(quadProgram, "uVideo")};
@@ -405,13 +434,18 @@ void GlRenderer::Impl::DrawMeshes(const CameraPass& pass, uint32_t instanceBase)
     const glm::vec3 sunDir = glm::length(sun) > 0.0f ? glm::normalize(sun) : glm::vec3(0.0f, -1.0f, 0.0f);
     gl.Uniform3fv(mu.sunDir, 1, glm::value_ptr(sunDir));
     gl.Uniform4fv(mu.sunColor, 1, glm::value_ptr(Engine::RenderSettings::sunColor));
-    gl.Uniform4fv(mu.ambient, 1, glm::value_ptr(Engine::RenderSettings::ambientLight));
+    const glm::vec4 ambient = Engine::RenderSettings::ambientLight;
+    const glm::vec4 sunColor = Engine::RenderSettings::sunColor;
+    gl.Uniform4fv(mu.ambient, 1, glm::value_ptr(ambient));
+    gl.Uniform4fv(mu.lightScale, 1, glm::value_ptr(LightScale(ambient, sunColor, sunDir)));
     const glm::vec4 fog(pass.fog, 0.0f);
     gl.Uniform4fv(mu.fog, 1, glm::value_ptr(fog));
     gl.Uniform4fv(mu.fogColor, 1, glm::value_ptr(pass.fogColor));
     const glm::vec4 band(kBandLow, kBandHigh, 0.0f, 0.0f);
     gl.Uniform4fv(mu.bandRange, 1, glm::value_ptr(band));
     gl.Uniform1i(mu.sprites, 0);
+    const glm::vec4 clock(frame.time, 0.0f, 0.0f, 0.0f);
+    gl.Uniform4fv(mu.time, 1, glm::value_ptr(clock));
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);

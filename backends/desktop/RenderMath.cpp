@@ -1,11 +1,23 @@
 #include "backends/desktop/RenderMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
 namespace Desktop {
+
+glm::vec4 LightScale(const glm::vec4& ambient, const glm::vec4& sunColor, const glm::vec3& sunDir) {
+    const float up = std::max(-sunDir.y * (1.0f - kLightWrap) + kLightWrap, 0.0f);
+    glm::vec4 scale(1.0f, 1.0f, 1.0f, kLightWrap);
+    for (int i = 0; i < 3; ++i) {
+        const float light = ambient[i] + sunColor[i] * up;
+        // A dark scene stays dark rather than being lifted from nothing.
+        scale[i] = light > 0.05f ? 1.0f / light : 1.0f;
+    }
+    return scale;
+}
 namespace {
 constexpr float kDeg2Rad = 0.017453292519943f;
 const glm::vec3 kAxisX(1.0f, 0.0f, 0.0f);

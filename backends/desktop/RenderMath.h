@@ -1,5 +1,5 @@
 #pragma once
-// The maths the renderer shares with its tests: the curved-world bend, the runner poses on
+// The maths the renderer shares with its tests: the curved-world bend, the light scale, the runner poses on
 // the limb objects, normal matrices and culling. The vertex shader repeats BendOffset.
 #include "platform/anim/Pose.h"
 #include "platform/runtime/Transform.h"
@@ -19,6 +19,15 @@ inline glm::vec3 BendOffset(const glm::vec3& offset, float distance, float depth
     const float d = depth / distance;
     return offset * (d * d);
 }
+
+// Per colour channel, 1 / the light (ambient plus sun) that falls on a face turned straight
+// up: the mesh shader scales its light by it so the ground and the track, seen from above,
+// show their materials' colours as chosen. The sun travels along `sunDir` (unit length);
+// w carries kLightWrap.
+// The sun's light is wrapped this far round the sides (w of the light scale): a face edge-on to
+// the sun still gets this much of it.
+constexpr float kLightWrap = 0.4f;
+glm::vec4 LightScale(const glm::vec4& ambient, const glm::vec4& sunColor, const glm::vec3& sunDir);
 
 // Translation, rotation and scale of a transform, as Transform::localToWorldMatrix composes them.
 glm::mat4 LocalMatrix(const Engine::Transform& t);

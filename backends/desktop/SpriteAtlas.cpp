@@ -147,6 +147,13 @@ vec4 PaintParticle(vec2 p, int) {
     return {1.0f, 1.0f, 1.0f, (1.0f - r) * (1.0f - r)};
 }
 
+// A runner's shadow on the ground: dark in the middle, fading smoothly to nothing at the rim.
+vec4 PaintBlobShadow(vec2 p, int) {
+    const float r = std::min(glm::length(p - vec2(0.5f)) / 0.5f, 1.0f);
+    const float a = 1.0f - r * r;
+    return {1.0f, 1.0f, 1.0f, a * a};
+}
+
 // Three stripes, top to bottom or left to right.
 struct FlagColours {
     vec4 stripes[3];
@@ -236,6 +243,7 @@ SpriteAtlas::SpriteAtlas() : m_pixels(static_cast<size_t>(kSize) * kSize * 4, 0)
     Add("ui_check", 96, 96, PaintCheck);
     Add("ui_lock", 96, 96, PaintLock);
     Add("particle", 64, 64, PaintParticle);
+    Add("blob_shadow", 64, 64, PaintBlobShadow);
     for (int i = 0; i < kFlagCount; ++i)
         Add("flag_" + std::to_string(i), 48, 32, PaintFlag, i);
     const char* countries[] = {"us", "fr", "jp", "de", "se", "vn", "ch"};

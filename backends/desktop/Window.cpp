@@ -159,33 +159,42 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError* 
     if (!glfwInit()) return fail(WindowError::NoDisplay, g_lastGlfwError);
 
     std::unique_ptr<Window> w(new Window());
+    // Edges are smoothed with 4x multisampling where the context offers it; a context that
+    // refuses it is asked again without.
+    int samples = 4;
     auto hints = [&] {
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
         glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
         glfwWindowHint(GLFW_DEPTH_BITS, 24);
         glfwWindowHint(GLFW_ALPHA_BITS, 0);
+        glfwWindowHint(GLFW_SAMPLES, samples);
     };
     const int width = options.width > 0 ? options.width : 540;
     const int height = options.height > 0 ? options.height : 960;
 
-    hints();
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    w->m->window = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
-    w->m->flavour = GlFlavour::ES3;
-    const std::string esError = g_lastGlfwError;
-    if (!w->m->window) {
+    std::string esError;
+    for (int attempt : {4, 0}) {
+        samples = attempt;
         hints();
-        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
         w->m->window = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
-        w->m->flavour = GlFlavour::Desktop33;
+        w->m->flavour = GlFlavour::ES3;
+        if (esError.empty()) esError = g_lastGlfwError;
+        if (!w->m->window) {
+            hints();
+            glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+            glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+            glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+            w->m->window = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
+            w->m->flavour = GlFlavour::Desktop33;
+        }
+        if (w->m->window) break;
     }
     if (!w->m->window)
         return fail(WindowError::NoContext, "OpenGL ES 3.0: " + esError + "; OpenGL 3.3: " + g_lastGlfwError);

@@ -43,8 +43,24 @@ void BuildTrack(Engine::Transform* level, LevelMode mode) {
     ground->AddComponent<Engine::BoxCollider>(glm::vec3(14.0f, 1.0f, kEnd - kStart));
     GameObject* look = GameObject::Create("Surface", ground->transform());
     look->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    look->AddComponent<MeshRenderer>(PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.water : pal.track)
+    look->AddComponent<MeshRenderer>(PrimitiveMesh::Box, mode == LevelMode::Swim ? pal.poolFloor : pal.track)
         ->size = {11.0f, 1.0f, kEnd - kStart};
+    // The verge under the rails, so no sky shows between the track and the lawns: the
+    // level's ground colour, the pool's tiled edge, or the sky road's white kerb.
+    const Engine::MaterialPtr verge = mode == LevelMode::Swim  ? pal.wallEdge
+                                      : mode == LevelMode::Fly ? pal.skyCloud
+                                                               : BackgroundMaterial();
+    MeshPart(ground->transform(), "Verge", PrimitiveMesh::Box, verge, {0.0f, -0.06f, 0.0f},
+             {mode == LevelMode::Fly ? 14.0f : 16.0f, 1.0f, kEnd - kStart});
+    if (mode == LevelMode::Swim) {
+        // The swimmers wade in a lane of clear water that reaches to their knees.
+        MeshPart(ground->transform(), "Water", PrimitiveMesh::Box, pal.water, {0.0f, 0.35f, 0.0f},
+                 {12.4f, 1.0f, kEnd - kStart});
+    } else if (mode == LevelMode::Fly) {
+        // The sky road is a bridge in the air: a deep keel under it, clouds far below.
+        MeshPart(ground->transform(), "Keel", PrimitiveMesh::Box, pal.rock, {0.0f, -1.6f, 0.0f},
+                 {9.0f, 2.4f, kEnd - kStart});
+    }
     // Low walls keep runners on the track.
     for (float x : {-6.5f, 6.5f}) {
         GameObject* rail = GameObject::Create("Rail", level);
@@ -190,39 +206,100 @@ Engine::Template LevelTemplate(LevelMode mode) {
 }
 
 namespace {
-// Dressing for 150 units of track: side lawns and a few props on each side.
+// A tree beside the track: a trunk and a round crown, or a palm by the water.
+void Tree(Engine::Transform* parent, const glm::vec3& at, bool palm) {
+    const Palette& pal = Materials();
+    const float trunk = palm ? 4.0f : 2.0f;
+    MeshPart(parent, "Trunk", PrimitiveMesh::Cylinder, palm ? pal.sand : pal.rock,
+             at + glm::vec3(0.0f, trunk * 0.5f, 0.0f), {0.5f, trunk, 0.5f});
+    if (palm)
+        MeshPart(parent, "Fronds", PrimitiveMesh::Sphere, pal.palm, at + glm::vec3(0.0f, trunk + 0.3f, 0.0f),
+                 {4.2f, 1.0f, 4.2f});
+    else
+        MeshPart(parent, "Tree", PrimitiveMesh::Sphere, pal.tree, at + glm::vec3(0.0f, 3.0f, 0.0f),
+                 {3.0f, 3.0f, 3.0f});
+}
+
+// Dressing for 150 units of a running or swimming track: side lawns (a beach by the water),
+// props on each side and low hills on the horizon past them.
+void GroundDressing(Engine::Transform* root, int variant, LevelMode mode) {
+    const Palette& pal = Materials();
+    const bool swim = mode == LevelMode::Swim;
+    for (float x : {-40.0f, 40.0f})
+        MeshPart(root, "Lawn", PrimitiveMesh::Box, swim ? pal.sand : BackgroundMaterial(), {x, -0.6f, 75.0f},
+                 {66.0f, 1.0f, 150.0f});
+    for (int i = 0; i < 6; ++i) {
+        const float z = 12.0f + 25.0f * static_cast<float>(i);
+        const float side = (i + variant) % 2 ? -1.0f : 1.0f;
+        const float x = side * (11.0f + static_cast<float>((i * 7 + variant * 3) % 9));
+        switch ((i + variant) % 3) {
+        case 0: Tree(root, {x, 0.0f, z}, swim); break;
+        case 1:
+            if (swim) {
+                // A beach umbrella: a pole and a flat red shade.
+                MeshPart(root, "Pole", PrimitiveMesh::Cylinder, pal.wallEdge, {x, 1.2f, z},
+                         {0.2f, 2.4f, 0.2f});
+                MeshPart(root, "Umbrella", PrimitiveMesh::Sphere, pal.umbrella, {x, 2.5f, z},
+                         {3.4f, 0.7f, 3.4f});
+            } else {
+                MeshPart(root, "House", PrimitiveMesh::Box, pal.house, {x * 1.3f, 2.0f, z},
+                         {5.0f, 4.0f, 5.0f});
+                MeshPart(root, "Roof", PrimitiveMesh::Box, pal.roof, {x * 1.3f, 4.6f, z}, {5.6f, 1.2f, 5.6f});
+            }
+            break;
+        default:
+            MeshPart(root, "Rock", PrimitiveMesh::Sphere, pal.rock, {x, 0.6f, z}, {2.2f, 1.4f, 2.0f});
+            break;
+        }
+    }
+    // Hills past the lawns close the view, one each side, staggered by the variant.
+    for (float side : {-1.0f, 1.0f}) {
+        const float z = 40.0f + 35.0f * static_cast<float>((variant + (side > 0 ? 1 : 0)) % 3);
+        MeshPart(root, "Hill", PrimitiveMesh::Sphere, swim ? pal.palm : pal.hill, {side * 62.0f, -2.0f, z},
+                 {40.0f, 14.0f, 46.0f});
+    }
+    MeshPart(root, "Cloud", PrimitiveMesh::Sphere, pal.cloud, {variant % 2 ? -25.0f : 25.0f, 28.0f, 90.0f},
+             {14.0f, 4.0f, 7.0f});
+}
+
+// Dressing for 150 units of the sky road: banks of cloud below it, small floating islands
+// beside it and clouds drifting at the runners' height.
+void SkyDressing(Engine::Transform* root, int variant) {
+    const Palette& pal = Materials();
+    for (int i = 0; i < 4; ++i) {
+        const float z = 18.0f + 38.0f * static_cast<float>(i);
+        const float side = (i + variant) % 2 ? -1.0f : 1.0f;
+        MeshPart(root, "CloudBank", PrimitiveMesh::Sphere, pal.skyCloud,
+                 {side * (16.0f + static_cast<float>((i * 5 + variant * 3) % 8)), -9.0f, z},
+                 {22.0f, 6.0f, 26.0f});
+        MeshPart(root, "CloudBank", PrimitiveMesh::Sphere, pal.skyCloud,
+                 {-side * (24.0f + static_cast<float>((i * 3 + variant) % 6)), -12.0f, z + 19.0f},
+                 {26.0f, 7.0f, 22.0f});
+    }
+    for (int i = 0; i < 2; ++i) {
+        const float side = (i + variant) % 2 ? 1.0f : -1.0f;
+        const glm::vec3 at(side * (17.0f + 4.0f * static_cast<float>(variant)), -2.5f, 40.0f + 70.0f * i);
+        MeshPart(root, "Island", PrimitiveMesh::Cylinder, pal.island, at, {9.0f, 1.2f, 9.0f});
+        MeshPart(root, "IslandRock", PrimitiveMesh::Sphere, pal.rock, at - glm::vec3(0.0f, 1.6f, 0.0f),
+                 {8.0f, 4.0f, 8.0f});
+        Tree(root, at + glm::vec3(1.5f, 0.6f, 0.0f), false);
+    }
+    // A sea of cloud far below fills the view under the road.
+    MeshPart(root, "CloudSea", PrimitiveMesh::Box, pal.skyCloud, {0.0f, -18.0f, 75.0f},
+             {180.0f, 1.0f, 150.0f});
+    for (float side : {-1.0f, 1.0f})
+        MeshPart(root, "Cloud", PrimitiveMesh::Sphere, pal.cloud,
+                 {side * (11.0f + 3.0f * static_cast<float>(variant)), 3.0f + static_cast<float>(variant),
+                  60.0f + 45.0f * (side > 0 ? 1.0f : 0.0f)},
+                 {7.0f, 2.5f, 4.0f});
+}
+
 Engine::Template Segment(const char* name, int variant, LevelMode mode) {
     return Engine::Template(name, [variant, mode](GameObject& root) {
-        const Palette& pal = Materials();
-        for (float x : {-40.0f, 40.0f})
-            MeshPart(root.transform(), "Lawn", PrimitiveMesh::Box,
-                     mode == LevelMode::Swim ? pal.sand : BackgroundMaterial(), {x, -0.6f, 75.0f},
-                     {66.0f, 1.0f, 150.0f});
-        for (int i = 0; i < 6; ++i) {
-            const float z = 12.0f + 25.0f * static_cast<float>(i);
-            const float side = (i + variant) % 2 ? -1.0f : 1.0f;
-            const float x = side * (11.0f + static_cast<float>((i * 7 + variant * 3) % 9));
-            switch ((i + variant) % 3) {
-            case 0:
-                MeshPart(root.transform(), "Trunk", PrimitiveMesh::Cylinder, pal.rock, {x, 1.0f, z},
-                         {0.5f, 2.0f, 0.5f});
-                MeshPart(root.transform(), "Tree", PrimitiveMesh::Sphere, pal.tree, {x, 3.0f, z},
-                         {3.0f, 3.0f, 3.0f});
-                break;
-            case 1:
-                MeshPart(root.transform(), "House", PrimitiveMesh::Box, pal.house, {x * 1.3f, 2.0f, z},
-                         {5.0f, 4.0f, 5.0f});
-                MeshPart(root.transform(), "Roof", PrimitiveMesh::Box, pal.roof, {x * 1.3f, 4.6f, z},
-                         {5.6f, 1.2f, 5.6f});
-                break;
-            default:
-                MeshPart(root.transform(), "Rock", PrimitiveMesh::Sphere, pal.rock, {x, 0.6f, z},
-                         {2.2f, 1.4f, 2.0f});
-                break;
-            }
-        }
-        MeshPart(root.transform(), "Cloud", PrimitiveMesh::Sphere, pal.cloud,
-                 {variant % 2 ? -25.0f : 25.0f, 28.0f, 90.0f}, {14.0f, 4.0f, 7.0f});
+        if (mode == LevelMode::Fly)
+            SkyDressing(root.transform(), variant);
+        else
+            GroundDressing(root.transform(), variant, mode);
     });
 }
 } // namespace
@@ -247,14 +324,16 @@ std::vector<FogColor> ColourSchemes() {
             scheme(Rgb(140, 190, 80), Rgb(255, 220, 190), Rgb(255, 200, 160)),
             scheme(Rgb(70, 160, 120), Rgb(200, 235, 230), Rgb(170, 220, 230)),
             scheme(Rgb(180, 170, 90), Rgb(250, 235, 200), Rgb(240, 215, 170)),
-            scheme(Rgb(90, 150, 200), Rgb(215, 220, 255), Rgb(180, 190, 250))};
+            // Autumn: warm ground, well apart from the blue track like every other scheme.
+            scheme(Rgb(205, 145, 80), Rgb(255, 225, 205), Rgb(250, 200, 170))};
 }
 
 void AddLevelResources(GameObject& go, LevelMode mode) {
     auto* res = go.AddComponent<LevelResources>();
     res->m_bgSegments = BackgroundSegments(mode);
     if (mode != LevelMode::Special && mode != LevelMode::Boss && mode != LevelMode::Basketball)
-        res->m_firstBGSegment = FirstBackgroundSegment();
+        res->m_firstBGSegment =
+            mode == LevelMode::Normal ? FirstBackgroundSegment() : Segment("Start", 0, mode);
     res->m_questionGates = QuestionGateTemplates();
     res->m_colors = ColourSchemes();
 }

@@ -56,7 +56,10 @@ const Palette& Materials() {
         m.hair = MakeMaterial("Hair", Rgb(70, 45, 30));
         m.shoe = MakeMaterial("Shoe", Rgb(40, 40, 50));
         m.marker = MakeMaterial("Marker", Rgb(255, 230, 0), Engine::Shading::Unlit);
-        m.water = MakeMaterial("Water", Rgb(60, 150, 230));
+        // The swim lane: clear water over a pale pool floor, so the swimmers show through.
+        m.water = MakeMaterial("Water", glm::vec4(0.16f, 0.62f, 0.86f, 0.72f), Engine::Shading::Water);
+        m.water->transparent = true;
+        m.poolFloor = MakeMaterial("PoolFloor", Rgb(120, 205, 230));
         m.sand = MakeMaterial("Sand", Rgb(240, 220, 160));
         m.cloud = MakeMaterial("Cloud", Rgb(255, 255, 255), Engine::Shading::Unlit);
         m.tree = MakeMaterial("Tree", Rgb(60, 160, 80));
@@ -64,6 +67,11 @@ const Palette& Materials() {
         m.house = MakeMaterial("House", Rgb(250, 240, 220));
         m.roof = MakeMaterial("Roof", Rgb(200, 80, 70));
         m.car = MakeMaterial("Car", Rgb(255, 180, 40));
+        m.skyCloud = MakeMaterial("SkyCloud", Rgb(250, 252, 255));
+        m.island = MakeMaterial("Island", Rgb(110, 190, 90));
+        m.hill = MakeMaterial("Hill", Rgb(90, 160, 110));
+        m.umbrella = MakeMaterial("Umbrella", Rgb(245, 90, 90));
+        m.palm = MakeMaterial("Palm", Rgb(40, 170, 110));
         return m;
     }();
     return p;

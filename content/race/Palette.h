@@ -25,7 +25,7 @@ void RegisterLayers();
 struct Palette {
     Engine::MaterialPtr track, ground, sideGround, wall, wallEdge, brick, trap, trapMetal, finish,
         finishStripe, flagBand, crown, skin, hair, shoe, marker, water, sand, cloud, tree, rock, house, roof,
-        car;
+        car, poolFloor, skyCloud, island, hill, umbrella, palm;
 };
 // The race materials, made once per process (the level recolours some of them per race).
 const Palette& Materials();

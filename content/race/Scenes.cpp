@@ -93,6 +93,8 @@ void BuildRaceScene() {
     auto* cam = camGo->AddComponent<Engine::Camera>();
     cam->fieldOfView = 62.0f;
     cam->farClipPlane = 400.0f;
+    // Close enough that a banner passing under the camera fades out before it is cut.
+    cam->nearClipPlane = 0.1f;
     auto* follow = camGo->AddComponent<CameraFollow>();
     follow->m_cam = cam;
     follow->m_target = player->transform();

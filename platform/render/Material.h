@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-enum class Shading { Lit, Unlit };
+// Water is lit like Lit and carries moving ripples and glints over its colour.
+enum class Shading { Lit, Unlit, Water };
 
 struct Material {
     std::string name;

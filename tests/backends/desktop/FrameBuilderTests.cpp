@@ -3,6 +3,8 @@
 #include "backends/desktop/NullRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -373,4 +375,82 @@ TEST_F(Frames, WorldAndCameraCanvasesDrawWithTheirCamera) {
     EXPECT_EQ(f.passes[0].worldQuads.count, 6u);
     EXPECT_EQ(f.passes[0].cameraCanvases.count, 6u);
     EXPECT_EQ(f.overlay.count, 0u);
+}
+
+namespace {
+// The blob shadows in a pass's world quads: one centre and opacity per quad of their tint.
+struct Blob {
+    glm::vec3 centre;
+    float alpha;
+};
+std::vector<Blob> Shadows(const FrameData& f) {
+    std::vector<Blob> out;
+    const Desktop::VertexRange& r = f.passes.at(0).worldQuads;
+    for (uint32_t i = r.first; i + 6 <= r.first + r.count; i += 6) {
+        const QuadVertex& a = f.quads[i];
+        if (std::abs(a.color.x - 0.05f) > 1e-4f || a.color.w >= 1.0f) continue;
+        glm::vec3 c(0.0f);
+        for (uint32_t k = 0; k < 6; ++k)
+            c += f.quads[i + k].position / 6.0f;
+        out.push_back({c, a.color.w});
+    }
+    return out;
+}
+
+// A runner as the game builds one: a floating capsule body at the root, the skinned body mesh
+// a metre up.
+GameObject* Runner(const char* name, glm::vec3 feet) {
+    GameObject* root = GameObject::Create(name);
+    root->transform()->SetPosition(feet);
+    root->AddComponent<Rigidbody>()->SetUseGravity(false);
+    root->AddComponent<CapsuleCollider>(0.4f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
+    GameObject* body = GameObject::Create("Body", root->transform());
+    body->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    body->AddComponent<SkinnedMeshRenderer>(PrimitiveMesh::Capsule, MakeMaterial("Shirt", glm::vec4(1.0f)))
+        ->size = {0.6f, 1.0f, 0.5f};
+    return root;
+}
+} // namespace
+
+TEST_F(Frames, RunnersCastABlobShadowOnTheSurfaceBelowThem) {
+    camera->transform()->SetPosition({0.0f, 6.0f, -12.0f});
+    camera->transform()->SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+    ground->AddComponent<BoxCollider>(glm::vec3(40.0f, 1.0f, 40.0f));
+    Mesh("Rock", PrimitiveMesh::Sphere, {6.0f, 1.0f, 0.0f}); // a plain model: no shadow
+
+    struct Case {
+        const char* what;
+        float feet; // height of the feet above the ground
+        bool shadow;
+    };
+    const Case cases[] = {{"standing", 0.0f, true}, {"jumping", 2.0f, true}, {"far above", 9.0f, false}};
+    float lastAlpha = 1.0f;
+    for (const Case& c : cases) {
+        GameObject* r = Runner(c.what, {-2.0f, c.feet, 3.0f});
+        const std::vector<Blob> blobs = Shadows(Frame());
+        if (!c.shadow) {
+            EXPECT_TRUE(blobs.empty()) << c.what;
+        } else {
+            ASSERT_EQ(blobs.size(), 1u) << c.what;
+            EXPECT_NEAR(blobs[0].centre.x, -2.0f, 1e-3f) << c.what;
+            EXPECT_NEAR(blobs[0].centre.z, 3.0f, 1e-3f) << c.what;
+            // On the ground's top, lifted just clear of it, whatever the runner's height.
+            EXPECT_GT(blobs[0].centre.y, 0.0f) << c.what;
+            EXPECT_LT(blobs[0].centre.y, 0.1f) << c.what;
+            EXPECT_LT(blobs[0].alpha, lastAlpha) << c.what << ": fainter the higher the runner";
+            lastAlpha = blobs[0].alpha;
+        }
+        Object::Destroy(r);
+        Frame();
+    }
+
+    // A runner above another lays its shadow on the ground, not on the lower runner's body.
+    Runner("Low", {2.0f, 0.0f, 3.0f});
+    Runner("High", {2.0f, 2.5f, 3.0f});
+    const std::vector<Blob> blobs = Shadows(Frame());
+    ASSERT_EQ(blobs.size(), 2u);
+    for (const Blob& b : blobs)
+        EXPECT_LT(b.centre.y, 0.1f);
 }
