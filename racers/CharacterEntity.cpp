@@ -386,6 +386,9 @@ void CharacterEntity::SpecialStep() {
         !m_rgBody)
         return;
     if (!m_isReady) OnReady();
+    // Once it stands on the stage a runner is held by the game: the others walking past to
+    // their half cannot shove it onto the half that opens, and only a wrong answer drops it.
+    if (!m_rgBody->isKinematic() && std::fabs(m_rgBody->velocity().y) < 0.01f) m_rgBody->SetKinematic(true);
     float yaw = 0.0f;
     glm::vec3 pos = m_rgBody->position();
     if (AnswerGate* gate = m_answerGate.Get()) {
@@ -540,10 +543,9 @@ void CharacterEntity::JudgeWrong(LevelEntity* levelEntity, bool fromPosition) {
         Bomb(levelEntity);
     } else {
         SetState(STATE::CRASH, true);
-        if (fromPosition) {
-            SetAnimSpeed(1.0f);
-            if (m_rgBody) m_rgBody->SetKinematic(false);
-        }
+        if (fromPosition) SetAnimSpeed(1.0f);
+        // Let go: it falls through the half that opened under it.
+        if (m_rgBody && (fromPosition || IsSpecialMode())) m_rgBody->SetKinematic(false);
     }
 }
 
