@@ -120,14 +120,16 @@ void NameLabel::ArrangeAll(const Engine::Camera& cam, float dt) {
     for (const Item& it : items) {
         NameLabel* n = it.name;
         const glm::vec2 half = 0.5f * it.size;
+        // A runner out of the view takes its name with it, rather than leave it at the edge.
+        const bool inView = it.at.x >= 0.0f && it.at.x <= screen.x;
         // Inside the screen's edges: sideways, and down from the top.
         glm::vec2 centre = it.at;
         const float lo = kEdgeMargin + half.x, hi = screen.x - kEdgeMargin - half.x;
         centre.x = lo <= hi ? std::clamp(centre.x, lo, hi) : 0.5f * screen.x;
         centre.y = std::min(centre.y, screen.y - kEdgeMargin - half.y);
         Box box{centre - half, centre + half};
-        bool free = true;
-        for (int step = 0; step <= kStackSteps; ++step) {
+        bool free = inView;
+        for (int step = 0; inView && step <= kStackSteps; ++step) {
             const glm::vec2 lift(0.0f, static_cast<float>(step) * it.size.y * 1.05f);
             const Box tried{box.min + lift, box.max + lift};
             free =
@@ -139,7 +141,7 @@ void NameLabel::ArrangeAll(const Engine::Camera& cam, float dt) {
         }
         // With no free step the name stays on its runner, faded, and takes no room.
         if (free || n->m_isPlayer) placed.push_back(box);
-        const float fade = free || n->m_isPlayer ? 1.0f : kFadedAlpha;
+        const float fade = !inView ? 0.0f : free || n->m_isPlayer ? 1.0f : kFadedAlpha;
         const glm::vec2 target = (0.5f * (box.min + box.max) - it.at) / it.pxPerUnit;
         if (!n->m_placed) {
             n->m_offset = target;

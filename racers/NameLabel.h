@@ -2,7 +2,8 @@
 // The name bar over a runner's head: the name, and the label that draws it in the world.
 // In drawn frames the names are laid out together on the screen: each faces the camera, is
 // kept inside the screen's edges, and one that would cover a name nearer the camera (or the
-// player's) climbs a step above it, or fades when no step is free.
+// player's) climbs a step above it, or fades when no step is free; the name of a runner out
+// of the view goes with it.
 #include "platform/runtime/Behaviour.h"
 
 #include <glm/vec2.hpp>

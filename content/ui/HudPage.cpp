@@ -81,6 +81,9 @@ UIQuestion* QuestionPanel(GameObject& page, const char* name, float y) {
 void RankBar(GameObject& page, UIHud* hud) {
     GameObject* holder = UIBuild::MakeRect(page, "RankProgress", {0.0f, 870.0f}, {900.0f, 120.0f});
     auto* rank = holder->AddComponent<UIRankProgress>();
+    // A soft dark band under the bar keeps the rank and the level readable over a bright sky.
+    UIBuild::MakeImage(*holder, "Backing", "ui_panel", {0.0f, -8.0f}, {1060.0f, 128.0f},
+                       {0.04f, 0.07f, 0.16f, 0.35f});
     Image* track =
         UIBuild::MakeImage(*holder, "Track", "ui_white", {0.0f, 0.0f}, {640.0f, 22.0f}, {1, 1, 1, 0.35f});
     Image* you = UIBuild::MakeImage(*holder, "YouSlide", "ui_white", {0.0f, 0.0f}, {640.0f, 22.0f},

@@ -135,19 +135,23 @@ TEST_F(BunchedNames, StackOrFadeInsteadOfRunningIntoEachOther) {
         }
 }
 
-TEST_F(BunchedNames, StayInsideTheScreenEdges) {
-    // Runners at the track's sides, half out of the view.
-    const NameLabel* left = Runner("Christopher", {-4.2f, 0.0f, 0.0f});
-    const NameLabel* right = Runner("Maximilian", {4.2f, 0.0f, 0.0f});
+TEST_F(BunchedNames, StayInsideTheScreenEdgesAndLeaveWithTheirRunners) {
+    // Runners at the track's sides, half out of the view, and one wholly out of it.
+    const NameLabel* left = Runner("Christopher", {-2.1f, 0.0f, 0.0f});
+    const NameLabel* right = Runner("Maximilian", {2.1f, 0.0f, 0.0f});
+    const NameLabel* gone = Runner("Bartholomew", {-9.0f, 0.0f, 0.0f});
     rt.Tick(0.02f);
     for (const NameLabel* n : {left, right}) {
         SCOPED_TRACE(n->GetText());
+        const float at = cam->WorldToScreenPoint(n->transform()->position()).x;
+        const float half = 0.5f * (n->GetScreenMax().x - n->GetScreenMin().x);
+        ASSERT_TRUE(at > 0.0f && at < 540.0f && (at < half || at > 540.0f - half))
+            << "the fixture puts the runner in view and its name across the edge";
+        EXPECT_EQ(n->GetFade(), 1.0f);
         EXPECT_GE(n->GetScreenMin().x, NameLabel::kEdgeMargin - 0.5f);
         EXPECT_LE(n->GetScreenMax().x, 540.0f - NameLabel::kEdgeMargin + 0.5f);
-        EXPECT_GT(n->GetScreenMax().x - n->GetScreenMin().x, 40.0f) << "a whole name, not a sliver";
     }
-    EXPECT_LT(cam->WorldToScreenPoint(left->transform()->position()).x -
-                  0.5f * (left->GetScreenMax().x - left->GetScreenMin().x),
-              0.0f)
-        << "the fixture puts the name across the edge";
+    EXPECT_LT(cam->WorldToScreenPoint(gone->transform()->position()).x, 0.0f);
+    EXPECT_EQ(gone->GetFade(), 0.0f);
+    EXPECT_EQ(gone->m_label->color.w, 0.0f);
 }
