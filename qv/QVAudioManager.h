@@ -53,7 +53,7 @@ public:
     static void SetMusicSwitch(bool (*isOn)()) { _musicIsOn = isOn; }
     static bool MusicIsOn() { return !_musicIsOn || _musicIsOn(); }
 
-    static constexpr float kMusicVolume = 0.35f;
+    static constexpr float kMusicVolume = 0.45f;
     // The loop asked for last ("" for none); kept while the switch is off.
     static inline std::string s_music;
     Engine::Ref<Engine::AudioSource> m_musicSource;
