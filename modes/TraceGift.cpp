@@ -11,6 +11,7 @@
 #include "questions/AnswerGateBehaviours.h"
 #include "questions/QuestionGate.h"
 #include "qv/CombineEffect.h"
+#include "qv/QVAudioManager.h"
 #include "qv/QVMath.h"
 #include "race/LevelEntity.h"
 #include "race/LevelManager.h"
@@ -111,6 +112,7 @@ void TraceGift::CollectCoin() {
         coin->gameObject()->SetActive(false);
     }
     Engine::Haptics::Success();
+    QVAudioManager::Play("Coins");
     if (LevelManager* lm = LevelManager::I.Get())
         if (TextPopupHandler* popups = lm->m_textPopupHandler.Get())
             popups->ShowText(GetPlusCoinText(GIFT_COINS), 1.0f);

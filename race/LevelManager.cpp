@@ -359,7 +359,9 @@ void LevelManager::ShowFloatingText(const std::string& text, float speed) {
 }
 
 void LevelManager::EatPickup(PickupEntity* pickup) {
-    if (pickup && pickup->Collect() && m_pickupHandler) m_pickupHandler->ActiveSkill(pickup->m_type);
+    if (!pickup || !pickup->Collect()) return;
+    QVAudioManager::Play("Whoosh");
+    if (m_pickupHandler) m_pickupHandler->ActiveSkill(pickup->m_type);
 }
 
 void LevelManager::ActivePickup(PickupEntity::Type pType) {
@@ -394,6 +396,7 @@ void LevelManager::EatKey(Engine::GameObject* key) {
         m_eatPickupEffect->Play();
     }
     if (m_pickupHandler) m_pickupHandler->ActiveKey(key);
+    QVAudioManager::Play("Success");
 }
 
 // ---------------------------------------------------------------- special level
