@@ -68,6 +68,11 @@ GameObject* Bar(GameObject& page, const char* name, glm::vec2 pos, glm::vec2 siz
     return UIBuild::MakeImage(page, name, "ui_panel", pos, size, kBarColour)->gameObject();
 }
 
+// The counters sit in a page's top (or bottom) bar: they keep to that screen edge.
+void PinToBar(GameObject& counter, glm::vec2 pos) {
+    UIBuild::Pin(&counter, {0.5f, pos.y > 0.0f ? 1.0f : 0.0f});
+}
+
 } // namespace
 
 // ---- widgets ----
@@ -75,6 +80,7 @@ GameObject* Bar(GameObject& page, const char* name, glm::vec2 pos, glm::vec2 siz
 UIDiamondText* BuildCoinCounter(GameObject& parent, glm::vec2 pos) {
     Image* pill = UIBuild::MakeImage(parent, "CoinCounter", "ui_button", pos, {360.0f, 110.0f}, kPillColour);
     GameObject& go = *pill->gameObject();
+    PinToBar(go, pos);
     auto* counter = go.AddComponent<UIDiamondText>();
     // The coin is the text's own leading sprite; the label is left-aligned so it stays put
     // at the marker whatever the number of digits.
@@ -99,6 +105,7 @@ UIGiveCoinHandler* BuildCoinFlyIn(GameObject& page, UIDiamondText* counter) {
 UIPPText* BuildCashCounter(GameObject& parent, glm::vec2 pos) {
     Image* pill = UIBuild::MakeImage(parent, "CashCounter", "ui_button", pos, {400.0f, 110.0f}, kPillColour);
     GameObject& go = *pill->gameObject();
+    PinToBar(go, pos);
     auto* text = go.AddComponent<UIPPText>();
     UIBuild::MakeImage(go, "CashIcon", "ui_cash", {-140.0f, 0.0f}, {kIconSize, kIconSize});
     GameObject* box = UIBuild::MakeRect(go, "CashTextBox", {50.0f, 0.0f}, {280.0f, 100.0f});

@@ -106,6 +106,11 @@ void BuildHome(GameObject& root) {
     page->m_shopButton =
         UIBuild::MakeButton(go, "ShopButton", "SHOP", {0.0f, -820.0f}, {340.0f, 120.0f})->gameObject();
     page->m_shopButton->SetActive(false);
+    // The bars keep to the screen edges; the rest stays round the runner in the middle.
+    for (const char* top : {"PaypalButton", "TapticButton", "TapticCaption"})
+        UIBuild::Pin(go.transform()->Find(top)->gameObject(), {0.5f, 1.0f});
+    for (const char* bottom : {"PlayButton", "ShopButton"})
+        UIBuild::Pin(go.transform()->Find(bottom)->gameObject(), {0.5f, 0.0f});
 }
 
 // ---------------------------------------------------------------- revive

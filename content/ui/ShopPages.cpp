@@ -235,6 +235,11 @@ void BuildShop(GameObject& root) {
         page->m_getCoinBigBehavior = big->gameObject()->AddComponent<BuyButtonBehavior>();
         big->gameObject()->SetActive(false);
 
+        // The top row and the buttons under the grid keep to the screen edges.
+        for (const char* top : {"ExitButton", "Title"})
+            UIBuild::Pin(go.transform()->Find(top)->gameObject(), {0.5f, 1.0f});
+        for (GameObject* bottom : {buy->gameObject(), small->gameObject(), big->gameObject()})
+            UIBuild::Pin(bottom, {0.5f, 0.0f});
         page->m_coinHanlder = BuildCoinFlyIn(go, counter); // last: the coins fly over the page
         page->m_player =
             BuildPreviewStage(root, "ShopPreview", UIBuild::Rect(window), {0.0f, -1000.0f, 0.0f});

@@ -1,4 +1,4 @@
-// The race screen's layout on phone shapes from 9:21 to 3:4: the bars and the question panels
+// The race screen and the home page on phone shapes from 9:21 to 3:4: the bars and the panels
 // keep to the screen edges, the middle stays free for the gates, and the answers are large
 // and clear.
 #include "platform/render/Screen.h"
@@ -7,11 +7,14 @@
 #include "platform/ui/Text.h"
 #include "questions/UIQuestion.h"
 #include "ui/QVText.h"
+#include "ui/UIHome.h"
 
 #include "tests/ui/HudKit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,3 +147,31 @@ TEST_F(HudLayout, TheLevelNumberHasItsCaption) {
 }
 
 } // namespace
+
+TEST_F(HudLayout, TheHomePageKeepsItsBarsToTheEdges) {
+    UIHandler::I->GotoMenu<UIHome>();
+    Frames(2);
+    auto* home = UIHandler::I->GetMenu<UIHome>();
+    ASSERT_NE(home, nullptr);
+    struct Edge {
+        const char* name;
+        bool top;
+    };
+    const Edge edges[] = {{"CoinCounter", true}, {"PaypalButton", true}, {"PlayButton", false}};
+    // The gap to its edge, in reference pixels, on the reference screen and on the others.
+    auto gaps = [&](int w, int h) {
+        const float k = Resize(w, h);
+        std::vector<float> out;
+        for (const Edge& e : edges) {
+            Engine::Transform* t = home->transform()->Find(e.name);
+            EXPECT_NE(t, nullptr) << e.name;
+            const Px p = t ? OnScreen(t) : Px{};
+            out.push_back((e.top ? static_cast<float>(h) - p.top : p.bottom) / k);
+        }
+        return out;
+    };
+    const std::vector<float> reference = gaps(540, 960);
+    for (auto [w, h] : {std::pair{443, 960}, {360, 900}, {720, 960}})
+        for (size_t i = 0; i < reference.size(); ++i)
+            EXPECT_NEAR(gaps(w, h)[i], reference[i], 1.0f) << edges[i].name << " at " << w << " x " << h;
+}
