@@ -30,6 +30,11 @@ void QuestionGate::ShowAnswers(bool show) {
         if (g && g->m_label) g->m_label->gameObject()->SetActive(show);
 }
 
+void QuestionGate::ShowCenterPost(bool show) {
+    if (Engine::GameObject* post = m_centerPost.Get(); post && post->activeSelf() != show)
+        post->SetActive(show);
+}
+
 void QuestionGate::ResetTrivia() {
     m_trivia.ResetMe();
     if (m_leftGate) m_leftGate->SetLabel("");

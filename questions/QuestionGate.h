@@ -15,6 +15,7 @@ public:
     Trivia m_trivia;
     Engine::Ref<AnswerGate> m_leftGate;
     Engine::Ref<AnswerGate> m_rightGate;
+    Engine::Ref<Engine::GameObject> m_centerPost; // the post between the two sides, when there is one
     bool m_isDisabled = false;
 
     // Copies the question and picks the right side anew (left for a draw up to 0.5).
@@ -22,6 +23,8 @@ public:
     void ResetTrivia();
     // Shows or hides the answers painted over the two sides.
     void ShowAnswers(bool show);
+    // Shows or hides the post between the sides (the bonus stage writes its timer there).
+    void ShowCenterPost(bool show);
     const Trivia& GetTrivia() const { return m_trivia; }
 
     AnswerGate* GetCorrectGate() const;

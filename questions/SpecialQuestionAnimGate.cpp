@@ -43,9 +43,10 @@ void SpecialQuestionAnimGate::Update() {
 }
 
 void SpecialQuestionAnimGate::SetCurrGate(QuestionGate* questionGate, int coins) {
-    // The level's gates stand on one spot: only the one being asked shows its answers.
+    // The level's gates stand on one spot under the screen's answer boxes, which name the
+    // halves: the gates' own labels stay hidden so that nothing sits under the boxes.
     if (QuestionGate* old = m_currGate.Get(); old && old != questionGate) old->ShowAnswers(false);
-    if (questionGate) questionGate->ShowAnswers(true);
+    if (questionGate) questionGate->ShowAnswers(false);
     m_currGate = questionGate;
     m_timer = 0.0f;
     m_isTimeOut = false;

@@ -124,6 +124,12 @@ void LevelEntity::SetUp(LevelManager* lvlManager) {
     if (!m_rankList.empty()) m_startPos = m_rankList.back()->transform()->position();
 
     if (LevelSpecialEntity* sp = m_levelSpecial.Get()) {
+        // The stage's timer stands where the gates' middle posts would split it.
+        for (const auto& g : m_questionGates)
+            if (g) {
+                g->ShowCenterPost(false);
+                g->ShowAnswers(false);
+            }
         if (SpecialQuestionAnimGate* gate = sp->GetGate()) {
             CharacterEntity* first = GetFirstCharacter();
             gate->SetCurrGate(first ? first->GetCurrQuestion() : nullptr,

@@ -155,9 +155,12 @@ Engine::Template Gate(const char* name, QuestionGate::Type type, Look left, Look
         q->m_leftGate = BuildSide(root.transform(), "Left", -kSideX, left, type);
         q->m_rightGate = BuildSide(root.transform(), "Right", kSideX, right, type);
         const Palette& pal = Materials();
-        for (float x : {-kSideX * 2.0f + 0.1f, 0.0f, kSideX * 2.0f - 0.1f})
-            MeshPart(root.transform(), "Post", PrimitiveMesh::Box, pal.wallEdge, {x, kWallHeight / 2, 0.0f},
-                     {0.3f, kWallHeight + 0.4f, 0.7f});
+        for (float x : {-kSideX * 2.0f + 0.1f, 0.0f, kSideX * 2.0f - 0.1f}) {
+            GameObject* post =
+                MeshPart(root.transform(), x == 0.0f ? "CenterPost" : "Post", PrimitiveMesh::Box,
+                         pal.wallEdge, {x, kWallHeight / 2, 0.0f}, {0.3f, kWallHeight + 0.4f, 0.7f});
+            if (x == 0.0f) q->m_centerPost = post;
+        }
         MeshPart(root.transform(), "Banner", PrimitiveMesh::Box, pal.wallEdge,
                  {0.0f, kWallHeight + 0.8f, 0.0f}, {kSideX * 4.0f, 0.9f, 0.3f});
         // Landing slabs: a runner coming down from its jump before the gate, or from the jump

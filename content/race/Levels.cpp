@@ -159,8 +159,9 @@ void BuildSpecialGate(Engine::Transform* level) {
         ctl->AddState(l, s, 0.6f, false);
     gate->m_animator = go->AddComponent<Engine::Animator>(ctl);
     // In front of the walls, below the question card of the screen.
-    gate->m_timeText = WorldLabel(go->transform(), "TimeText", {0.0f, 2.3f, -0.6f}, 110.0f);
-    gate->m_rewardText = WorldLabel(go->transform(), "RewardText", {0.0f, 1.2f, -0.6f}, 64.0f);
+    // The timer on the upper half of the walls, the reward line clear below it.
+    gate->m_timeText = WorldLabel(go->transform(), "TimeText", {0.0f, 2.5f, -0.6f}, 100.0f);
+    gate->m_rewardText = WorldLabel(go->transform(), "RewardText", {0.0f, 1.05f, -0.6f}, 58.0f);
     BuildSpecialFloor(level, gate->m_animator.Get());
 }
 

@@ -1,7 +1,9 @@
 #include "RaceFixture.h"
 
 #include "content/autoplay/AutoplayBot.h"
+#include "platform/ui/Text.h"
 #include "progress/UIBetCoins.h"
+#include "questions/AnswerGate.h"
 #include "questions/SpecialQuestionAnimGate.h"
 #include "racers/OppPlayer.h"
 
@@ -14,6 +16,14 @@ TEST_F(RaceFixture, BonusStageRunnersAndResultAgreeUnderTheBuiltInPlayer) {
     Boot(3, 0, true, 7, /*bonus=*/true);
     Frames(2);
     ASSERT_TRUE(Level()->IsSpecialMode());
+    // The timer and the screen's answer boxes own the gate's face: no middle post splits the
+    // one, no painted answer sits under the others.
+    for (const auto& g : Level()->m_questionGates) {
+        ASSERT_TRUE(g->m_centerPost);
+        EXPECT_FALSE(g->m_centerPost->activeInHierarchy());
+        for (const AnswerGate* side : {g->m_leftGate.Get(), g->m_rightGate.Get()})
+            EXPECT_FALSE(side->m_label->gameObject()->activeInHierarchy());
+    }
     UserData::AddCoins(UIBetCoins::COIN_BET);
     Engine::GameObject* go = Engine::GameObject::Create("AutoplayBot");
     Engine::Object::DontDestroyOnLoad(go);
