@@ -70,6 +70,9 @@ struct Window::Impl {
     Engine::InputSystem* input = nullptr;
     GlFlavour flavour = GlFlavour::ES3;
     bool fullscreen = false;
+    // The window opens hidden and shows with its first finished frame, so the desktop never
+    // shows it black while the game starts.
+    bool showOnFirstSwap = false;
     int savedX = 0, savedY = 0, savedW = 0, savedH = 0;
 
     static Impl* From(GLFWwindow* w) { return static_cast<Impl*>(glfwGetWindowUserPointer(w)); }
@@ -165,7 +168,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError* 
     auto hints = [&] {
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
-        glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         glfwWindowHint(GLFW_DEPTH_BITS, 24);
         glfwWindowHint(GLFW_ALPHA_BITS, 0);
         glfwWindowHint(GLFW_SAMPLES, samples);
@@ -200,6 +203,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError* 
         return fail(WindowError::NoContext, "OpenGL ES 3.0: " + esError + "; OpenGL 3.3: " + g_lastGlfwError);
 
     GLFWwindow* win = w->m->window;
+    w->m->showOnFirstSwap = options.visible;
     glfwMakeContextCurrent(win);
     const char* missing = nullptr;
     if (!LoadGl(glfwGetProcAddress, w->m->flavour, &missing))
@@ -229,7 +233,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError* 
 
 void Window::SetInput(Engine::InputSystem* input) { m->input = input; }
 void Window::PollEvents() { glfwPollEvents(); }
-void Window::SwapBuffers() { glfwSwapBuffers(m->window); }
+void Window::SwapBuffers() {
+    if (m->showOnFirstSwap) {
+        m->showOnFirstSwap = false;
+        glfwShowWindow(m->window);
+    }
+    glfwSwapBuffers(m->window);
+}
 bool Window::ShouldClose() const { return glfwWindowShouldClose(m->window) != 0; }
 void Window::RequestClose() { glfwSetWindowShouldClose(m->window, GLFW_TRUE); }
 void Window::ToggleFullscreen() { m->Toggle(); }

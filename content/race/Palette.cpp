@@ -57,9 +57,9 @@ const Palette& Materials() {
         m.shoe = MakeMaterial("Shoe", Rgb(40, 40, 50));
         m.marker = MakeMaterial("Marker", Rgb(255, 230, 0), Engine::Shading::Unlit);
         // The swim lane: clear water over a pale pool floor, so the swimmers show through.
-        m.water = MakeMaterial("Water", glm::vec4(0.16f, 0.62f, 0.86f, 0.72f), Engine::Shading::Water);
+        m.water = MakeMaterial("Water", glm::vec4(0.1f, 0.7f, 0.8f, 0.7f), Engine::Shading::Water);
         m.water->transparent = true;
-        m.poolFloor = MakeMaterial("PoolFloor", Rgb(120, 205, 230));
+        m.poolFloor = MakeMaterial("PoolFloor", Rgb(150, 225, 235));
         m.sand = MakeMaterial("Sand", Rgb(240, 220, 160));
         m.cloud = MakeMaterial("Cloud", Rgb(255, 255, 255), Engine::Shading::Unlit);
         m.tree = MakeMaterial("Tree", Rgb(60, 160, 80));

@@ -6,7 +6,10 @@
 #include "tests/RunProgram.h"
 #include "tests/TempDir.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <string>
@@ -74,6 +77,29 @@ int DarkPixels(const Shot& s, int x0, int y0, int x1, int y1) {
     return n;
 }
 
+// Mean colour and the spread of the brightness over a rectangle.
+struct Area {
+    glm::vec3 mean{0.0f};
+    float spread = 0.0f;
+};
+Area Measure(const Shot& s, int x0, int y0, int x1, int y1) {
+    Area a;
+    double sum = 0, sum2 = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::ivec3 c = s.At(x, y);
+            a.mean += glm::vec3(c);
+            const double l = c.x + c.y + c.z;
+            sum += l;
+            sum2 += l * l;
+            ++n;
+        }
+    a.mean /= static_cast<float>(n);
+    a.spread = static_cast<float>(std::sqrt(std::max(sum2 / n - (sum / n) * (sum / n), 0.0)));
+    return a;
+}
+
 } // namespace
 
 TEST(GameWindow, FirstRaceShowsSkyTrackRunnersAndTheQuestion) {
@@ -118,4 +144,47 @@ TEST(GameWindow, OnlyTheNoDisplayExitSkips) {
         std::string why;
         EXPECT_EQ(TakeShot({}, 1, s, why, game), Taken::Failed) << game << ": " << why;
     }
+}
+
+// The game's first frames already show the logo's orange, never a black window.
+TEST(GameWindow, TheFirstFramesAreNotBlack) {
+    for (int frames : {1, 10}) {
+        Shot s;
+        QZ_TAKE_SHOT(std::vector<std::string>{}, frames, s);
+        for (glm::ivec2 p : {glm::ivec2(10, 10), glm::ivec2(270, 480), glm::ivec2(530, 950)}) {
+            const glm::ivec3 c = s.At(p.x, p.y);
+            EXPECT_GT(c.x, 200) << "frame " << frames << " at " << p.x << "," << p.y << ": " << c.x << " "
+                                << c.y << " " << c.z;
+        }
+    }
+}
+
+// The track shows its own colour from above, and each runner stands on a soft shadow: under the
+// player, track-blue pixels clearly darker than the open track.
+TEST(GameWindow, TheTrackKeepsItsColourAndRunnersCastShadows) {
+    Shot s;
+    QZ_TAKE_SHOT((std::vector<std::string>{"--autoplay", "--seed", "3"}), 300, s);
+    const glm::ivec3 track = s.At(270, 900);
+    EXPECT_TRUE(Near(track, {86, 156, 214}, 8)) << "track " << track.x << " " << track.y << " " << track.z;
+    const int open = track.x + track.y + track.z;
+    int shaded = 0;
+    for (int y = 600; y < 760; ++y)
+        for (int x = 100; x < 440; ++x) {
+            const glm::ivec3 c = s.At(x, y);
+            if (c.z > c.x + 50 && c.z > c.y + 20 && (c.x + c.y + c.z) * 100 < open * 78) ++shaded;
+        }
+    EXPECT_GT(shaded, 700) << "shadowed track pixels under the player";
+}
+
+// A swim level is a lane of rippling turquoise water, not the flat blue running track.
+TEST(GameWindow, ASwimLevelLooksUnlikeARunningOne) {
+    Shot run, swim;
+    QZ_TAKE_SHOT((std::vector<std::string>{"--autoplay", "--seed", "3", "--level", "1"}), 300, run);
+    QZ_TAKE_SHOT((std::vector<std::string>{"--autoplay", "--seed", "3", "--level", "5"}), 300, swim);
+    const Area a = Measure(run, 60, 780, 380, 850), b = Measure(swim, 60, 780, 380, 850);
+    EXPECT_GT(b.mean.y - b.mean.x, a.mean.y - a.mean.x + 35.0f)
+        << "running " << a.mean.x << " " << a.mean.y << " " << a.mean.z << ", swimming " << b.mean.x << " "
+        << b.mean.y << " " << b.mean.z;
+    // The wake's sparkles alone spread the brightness by about 20; the ripples add to them.
+    EXPECT_GT(b.spread, a.spread + 26.0f) << "ripples on the water: " << b.spread << " against " << a.spread;
 }
