@@ -5,6 +5,8 @@
 #include "platform/runtime/RuntimeLocal.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "progress/QVMusicSave.h"
 #include "race/LevelManager.h"
 #include "ui/UIHandler.h"
 #include "ui/UIHud.h"
@@ -54,11 +56,12 @@ void UIPause::Enable(bool bEnable) {
         m_timeScaleBefore = Time::timeScale();
         Time::SetTimeScale(0.0f);
         AudioListener::SetPause(true);
+        RefreshSwitches();
     } else if (!bEnable && m_paused) {
         m_paused = false;
         g_closedFrame = Time::frameCount();
         Time::SetTimeScale(m_timeScaleBefore);
-        AudioListener::SetPause(false);
+        AudioListener::SetPause(!QVMusicSave::SoundIsOn); // the sound switch decides, not the box
     }
 }
 
@@ -75,15 +78,28 @@ void UIPause::Update() {
 
 void UIPause::OnButtonClicked(Button* button) {
     UIPage::OnButtonClicked(button);
-    if (IsName(button, RESUME_BUTTON))
+    if (IsName(button, RESUME_BUTTON)) {
         Resume();
-    else if (IsName(button, HOME_BUTTON))
+    } else if (IsName(button, HOME_BUTTON)) {
         GoHome();
+    } else if (IsName(button, SOUND_BUTTON)) {
+        QVMusicSave::ToggleSound();
+        AudioListener::SetPause(true); // still paused: the switch is heard once the race goes on
+        RefreshSwitches();
+    } else if (IsName(button, MUSIC_BUTTON)) {
+        QVMusicSave::ToggleMusic();
+        RefreshSwitches();
+    }
 }
 
 void UIPause::OnBackButtonDown() {
     UIPage::OnBackButtonDown();
     Resume();
+}
+
+void UIPause::RefreshSwitches() {
+    if (RichText* t = m_soundText.Get()) t->SetText(QVMusicSave::SoundIsOn ? "SOUND: ON" : "SOUND: OFF");
+    if (RichText* t = m_musicText.Get()) t->SetText(QVMusicSave::MusicIsOn ? "MUSIC: ON" : "MUSIC: OFF");
 }
 
 void UIPause::Resume() {

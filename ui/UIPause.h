@@ -4,10 +4,20 @@
 // or goes home. It runs on the real clock, since the game clock stands still while it shows.
 #include "ui/UIPage.h"
 
+namespace Engine {
+class RichText;
+}
+
 class UIPause : public UIPage {
 public:
     static constexpr const char* RESUME_BUTTON = "ResumeButton";
     static constexpr const char* HOME_BUTTON = "HomeButton";
+    static constexpr const char* SOUND_BUTTON = "SoundButton";
+    static constexpr const char* MUSIC_BUTTON = "MusicButton";
+
+    // The switches' labels ("SOUND: ON" and so on), refreshed when the box opens.
+    Engine::Ref<Engine::RichText> m_soundText;
+    Engine::Ref<Engine::RichText> m_musicText;
 
     // Called every frame of a running race: opens the box when the player asks for it.
     static void WatchRace();
@@ -22,6 +32,7 @@ public:
     void GoHome();
 
 private:
+    void RefreshSwitches();
     float m_timeScaleBefore = 1.0f;
     bool m_paused = false;
 };

@@ -1,6 +1,8 @@
 // The pause box over a running race: Esc or a lost focus stops the clock and the sound; the
 // box resumes the race or goes home; nothing else opens it.
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/Text.h"
+#include "progress/QVMusicSave.h"
 #include "tests/race/RaceFixture.h"
 #include "ui/UIHandler.h"
 #include "ui/UIPause.h"
@@ -83,6 +85,34 @@ TEST_F(PauseTest, NothingPausesBeforeTheStart) {
     Engine::Application::SetFocused(true);
     EXPECT_FALSE(UIPause::IsPaused());
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PauseTest, TheBoxSwitchesSoundAndMusicAndResumingKeepsTheSoundSwitch) {
+    RaceASecond();
+    Engine::InputScript::KeyPress(Engine::KeyCode::Escape);
+    Frames(2);
+    ASSERT_TRUE(UIPause::IsPaused());
+    ASSERT_TRUE(QVMusicSave::SoundIsOn);
+    EXPECT_EQ(Pause()->m_soundText->text(), "SOUND: ON");
+    ASSERT_TRUE(TapButton(UIPause::SOUND_BUTTON));
+    EXPECT_FALSE(QVMusicSave::SoundIsOn);
+    EXPECT_EQ(Pause()->m_soundText->text(), "SOUND: OFF");
+    EXPECT_TRUE(Engine::AudioListener::pause());
+    ASSERT_TRUE(TapButton(UIPause::MUSIC_BUTTON));
+    EXPECT_FALSE(QVMusicSave::MusicIsOn);
+    EXPECT_EQ(Pause()->m_musicText->text(), "MUSIC: OFF");
+
+    ASSERT_TRUE(TapButton(UIPause::RESUME_BUTTON));
+    EXPECT_FALSE(UIPause::IsPaused());
+    EXPECT_TRUE(Engine::AudioListener::pause()) << "sound is off: the race goes on silent";
+    // Back on for the tests after this one.
+    QVMusicSave::ToggleSound();
+    QVMusicSave::ToggleMusic();
+    EXPECT_FALSE(Engine::AudioListener::pause());
 }
 
 } // namespace
