@@ -644,7 +644,11 @@ std::string GlRenderer::Description() const {
         const auto* s = reinterpret_cast<const char*>(gl.GetString(e));
         return std::string(s ? s : "?");
     };
-    return str(GL_VERSION) + ", " + str(GL_RENDERER);
+    GLint samples = 0;
+    gl.GetIntegerv(GL_SAMPLES, &samples);
+    std::string d = str(GL_VERSION) + ", " + str(GL_RENDERER);
+    if (samples > 1) d += ", " + std::to_string(samples) + "x multisampled";
+    return d;
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
