@@ -5,20 +5,24 @@
 #include "platform/runtime/Random.h"
 #include "platform/ui/Text.h"
 #include "questions/AnswerGateBehaviour.h"
+#include "questions/AnswerGateFeedback.h"
 
 void AnswerGate::Awake() {
     // The scene may leave the behaviour unset: take the first one among the children.
     if (!m_behaviour) m_behaviour = gameObject()->GetComponentInChildren<AnswerGateBehaviour>(true);
+    if (!m_feedback) m_feedback = gameObject()->GetComponentInChildren<AnswerGateFeedback>(true);
 }
 
 void AnswerGate::SetUp(bool isCorrect) {
     m_isCorrect = isCorrect;
     if (m_collider) m_collider->SetTrigger(isCorrect);
     if (m_behaviour) m_behaviour->SetUp(isCorrect);
+    if (m_feedback) m_feedback->SetUp();
 }
 
 void AnswerGate::OnCollide() {
     if (m_behaviour) m_behaviour->StartBehaviour(m_isCorrect);
+    if (m_feedback) m_feedback->Play(m_isCorrect);
     if (m_isCorrect) m_isOpened = true;
 }
 

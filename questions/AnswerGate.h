@@ -10,6 +10,7 @@ class Collider;
 class TextBase;
 } // namespace Engine
 class AnswerGateBehaviour;
+class AnswerGateFeedback;
 
 class AnswerGate : public Engine::Behaviour {
 public:
@@ -17,7 +18,8 @@ public:
     Engine::Ref<Engine::Collider> m_collider;
     bool m_isCorrect = false;
     bool m_isOpened = false;
-    Engine::Ref<Engine::TextBase> m_label; // the answer painted on this side, when the gate has one
+    Engine::Ref<Engine::TextBase> m_label;      // the answer painted on this side, when the gate has one
+    Engine::Ref<AnswerGateFeedback> m_feedback; // the burst or the flash a runner sets off, when there is one
 
     void Awake() override;
     void SetUp(bool isCorrect);

@@ -25,6 +25,11 @@ template <class T> T* FirstFree(const std::vector<Engine::Ref<T>>& pool) {
 
 // ---- TextPopup ----
 
+void TextPopup::SetWords(const std::string& text) {
+    if (Engine::RichText* t = m_text.Get()) t->SetText(text);
+    if (Engine::RichText* s = m_shadow.Get()) s->SetText(text);
+}
+
 void TextPopup::Awake() {
     if (!m_canvasGroup) m_canvasGroup = GetComponent<Engine::CanvasGroup>();
     if (!m_text) m_text = gameObject()->GetComponentInChildren<Engine::RichText>(true);
@@ -33,7 +38,7 @@ void TextPopup::Awake() {
 void TextPopup::ShowText(const std::string& text, float) {
     m_delayTimer = 0.0f;
     gameObject()->SetActive(true);
-    if (Engine::RichText* t = m_text.Get()) t->SetText(text);
+    SetWords(text);
     m_stateTimer = 0.0f;
     transform()->SetLocalPosition(glm::vec3(0.0f));
     transform()->SetLocalScale(glm::vec3(0.0f));
@@ -45,7 +50,7 @@ void TextPopup::ShowText(const glm::vec3& pos, const std::string& text, const gl
     gameObject()->SetActive(true);
     m_delayTimer = delay;
     transform()->SetPosition(pos);
-    if (Engine::RichText* t = m_text.Get()) t->SetText(text);
+    SetWords(text);
     m_stateTimer = 0.0f;
     transform()->SetLocalScale(glm::vec3(0.0f));
 }

@@ -22,6 +22,7 @@ class TextPopup : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::CanvasGroup> m_canvasGroup;
     Engine::Ref<Engine::RichText> m_text;
+    Engine::Ref<Engine::RichText> m_shadow; // a drop shadow under m_text showing the same words, when set
     float m_stateTimer = 0.0f;
     float m_delayTimer = -1.0f;
 
@@ -30,6 +31,9 @@ public:
     void ShowText(const std::string& text, float speed);
     void ShowText(const glm::vec3& pos, const std::string& text, const glm::vec4& c, float speed,
                   float delay);
+
+private:
+    void SetWords(const std::string& text);
 };
 
 // ---- TextPopupHandler ----

@@ -6,14 +6,19 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
 #include "platform/ui/Text.h"
 #include "questions/AnswerGate.h"
 #include "questions/AnswerGateBehaviours.h"
+#include "questions/AnswerGateFeedback.h"
 #include "questions/Brick.h"
 #include "questions/QuestionGate.h"
+#include "qv/CombineEffect.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace Content {
@@ -23,7 +28,8 @@ using Engine::GameObject;
 using Engine::MeshRenderer;
 using Engine::PrimitiveMesh;
 
-enum class Look { BrickWall, BreakingWall, PlainWall, StayingWall, FlyTrap, WallTrap };
+// NarrowWall breaks like BreakingWall; computer runners aim closer to its middle.
+enum class Look { BrickWall, BreakingWall, PlainWall, NarrowWall, FlyTrap, WallTrap };
 
 constexpr float kSideX = 2.6f; // centre of each answer gate
 constexpr float kGateWidth = 4.8f;
@@ -53,6 +59,78 @@ std::shared_ptr<const Engine::AnimatorController> TrapController() {
         return ctl;
     }();
     return c;
+}
+
+// ---- effects: hidden until played, each colour its own one-shot burst
+
+struct BurstLook {
+    int count = 20;
+    float speed = 5.0f, size = 0.25f, lifetime = 0.8f, gravity = 1.0f, radius = 0.6f;
+};
+
+CombineEffect* Burst(Engine::Transform* parent, const char* name, const glm::vec3& pos,
+                     std::initializer_list<glm::vec4> colours, const BurstLook& look) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(pos);
+    for (const glm::vec4& c : colours) {
+        GameObject* part = GameObject::Create("Particles", go->transform());
+        auto* ps = part->AddComponent<Engine::ParticleSystem>();
+        ps->main.playOnAwake = false;
+        ps->main.loop = false;
+        ps->main.duration = look.lifetime;
+        ps->main.startLifetime = look.lifetime;
+        ps->main.startSpeed = look.speed;
+        ps->main.startSize = look.size;
+        ps->main.startColor = c;
+        ps->main.gravityModifier = look.gravity;
+        ps->main.maxParticles = look.count;
+        ps->main.simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
+        ps->emission.rateOverTime = 0.0f;
+        ps->emission.bursts.push_back({0.0f, look.count});
+        ps->shape.shapeType = Engine::ParticleSystem::ShapeType::Sphere;
+        ps->shape.radius = look.radius;
+    }
+    auto* effect = go->AddComponent<CombineEffect>();
+    go->SetActive(false);
+    return effect;
+}
+
+Engine::MaterialPtr FlashMaterial() {
+    static Engine::MaterialPtr m =
+        Engine::MakeMaterial("WallFlash", Rgb(255, 48, 40), Engine::Shading::Unlit);
+    return m;
+}
+
+// Confetti where the right side was, red sparks off the wrong one, and the wall parts that
+// flash and wobble on a crash.
+AnswerGateFeedback* BuildFeedback(Engine::Transform* side, float height, Engine::Transform* look,
+                                  std::initializer_list<GameObject*> flashing) {
+    auto* fb = side->gameObject()->AddComponent<AnswerGateFeedback>();
+    BurstLook confetti;
+    confetti.count = 18;
+    confetti.speed = 6.5f;
+    confetti.size = 0.28f;
+    confetti.lifetime = 1.0f;
+    confetti.gravity = 1.2f;
+    confetti.radius = 1.2f;
+    fb->m_passEffect = Burst(
+        side, "PassEffect", {0.0f, height * 0.55f, 0.3f},
+        {Rgb(255, 214, 64), Rgb(90, 220, 120), Rgb(80, 170, 255), Rgb(255, 110, 190), Rgb(255, 255, 255)},
+        confetti);
+    BurstLook sparks;
+    sparks.count = 14;
+    sparks.speed = 4.0f;
+    sparks.size = 0.32f;
+    sparks.lifetime = 0.45f;
+    sparks.gravity = 0.6f;
+    sparks.radius = 0.4f;
+    fb->m_crashEffect = Burst(side, "CrashEffect", {0.0f, std::min(height, 1.6f) * 0.7f, -0.45f},
+                              {Rgb(255, 60, 40), Rgb(255, 230, 200)}, sparks);
+    fb->m_look = look;
+    fb->m_flashMaterial = FlashMaterial();
+    for (GameObject* g : flashing)
+        if (auto* r = g ? g->GetComponent<MeshRenderer>() : nullptr) fb->m_flashRenderers.emplace_back(r);
+    return fb;
 }
 
 void BuildBricks(Engine::Transform* holder) {
@@ -100,39 +178,56 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
         bricks->SetActive(false);
         b->m_fakeWall = fake;
         b->m_wallHolder = bricks;
+        BuildFeedback(side->transform(), visibleHeight, fake->transform(), {fake});
         break;
     }
     case Look::BreakingWall:
-        panel(wall->transform(), "Panel");
-        wall->AddComponent<BrokenWallBehaviour>();
+    case Look::NarrowWall: {
+        GameObject* p = panel(wall->transform(), "Panel");
+        auto* b = wall->AddComponent<BrokenWallBehaviour>();
+        if (look == Look::NarrowWall) b->m_radius = 0.8f;
+        // Chunks of the wall fly off as it breaks.
+        BurstLook chunks;
+        chunks.count = 16;
+        chunks.speed = 5.5f;
+        chunks.size = 0.45f;
+        chunks.lifetime = 0.9f;
+        chunks.gravity = 2.0f;
+        chunks.radius = 1.4f;
+        b->m_brokenEffect = Burst(side->transform(), "BrokenEffect", {0.0f, visibleHeight * 0.5f, 0.0f},
+                                  {pal.wall->color, Rgb(255, 255, 255)}, chunks);
+        BuildFeedback(side->transform(), visibleHeight, p->transform(), {p});
         break;
-    case Look::PlainWall:
-        panel(wall->transform(), "Panel");
+    }
+    case Look::PlainWall: {
+        GameObject* p = panel(wall->transform(), "Panel");
         wall->AddComponent<AnswerGateBehaviour>();
+        BuildFeedback(side->transform(), visibleHeight, p->transform(), {p});
         break;
-    case Look::StayingWall:
-        panel(wall->transform(), "Panel");
-        wall->AddComponent<BrokenHideBehaviour>()->m_radius = 0.8f;
-        break;
+    }
     case Look::FlyTrap: {
         auto* t = wall->AddComponent<FlyTrapBehaviour>();
         GameObject* floating = GameObject::Create("Floating", wall->transform());
         floating->transform()->SetLocalPosition({0.0f, 2.2f, 0.0f});
-        MeshPart(floating->transform(), "Trap", PrimitiveMesh::Sphere, pal.trap, {0, 0, 0},
-                 {1.4f, 1.4f, 1.4f});
+        GameObject* trap = MeshPart(floating->transform(), "Trap", PrimitiveMesh::Sphere, pal.trap, {0, 0, 0},
+                                    {1.4f, 1.4f, 1.4f});
         t->m_holder = floating->transform();
         t->m_trapAnimator = floating->AddComponent<Engine::Animator>(TrapController());
-        MeshPart(wall->transform(), "Frame", PrimitiveMesh::Box, pal.wallEdge, {0.0f, 0.1f, 0.0f},
-                 {kGateWidth, 0.2f, 0.6f});
+        GameObject* frame = MeshPart(wall->transform(), "Frame", PrimitiveMesh::Box, pal.wallEdge,
+                                     {0.0f, 0.1f, 0.0f}, {kGateWidth, 0.2f, 0.6f});
+        BuildFeedback(side->transform(), 2.2f, trap->transform(), {trap, frame});
         break;
     }
     case Look::WallTrap: {
         auto* t = wall->AddComponent<WallTrapBehaviour>();
         GameObject* p = panel(wall->transform(), "Panel");
-        MeshPart(p->transform(), "Spikes", PrimitiveMesh::Box, pal.trapMetal, {0.0f, 0.0f, -0.35f},
-                 {kGateWidth * 0.8f, 0.6f, 0.2f});
+        GameObject* spikes = MeshPart(p->transform(), "Spikes", PrimitiveMesh::Box, pal.trapMetal,
+                                      {0.0f, 0.0f, -0.35f}, {kGateWidth * 0.8f, 0.6f, 0.2f});
         t->m_trapAnimator = p->AddComponent<Engine::Animator>(TrapController());
         t->m_isRepeat = true;
+        // The trap's own animation is its jolt; the panel flashes and sparks fly.
+        AnswerGateFeedback* fb = BuildFeedback(side->transform(), visibleHeight, nullptr, {p, spikes});
+        fb->m_openParts.emplace_back(p);
         break;
     }
     }
@@ -184,7 +279,7 @@ std::vector<Engine::Template> QuestionGateTemplates() {
         Gate("BreakingGate", QuestionGate::Type::Jump, Look::BreakingWall, Look::BreakingWall),
         Gate("SlideGate", QuestionGate::Type::Slide, Look::WallTrap, Look::WallTrap),
         Gate("TrapGate", QuestionGate::Type::Empty, Look::FlyTrap, Look::FlyTrap),
-        Gate("PlainGate", QuestionGate::Type::Wall, Look::PlainWall, Look::StayingWall),
+        Gate("PlainGate", QuestionGate::Type::Wall, Look::PlainWall, Look::NarrowWall),
     };
 }
 

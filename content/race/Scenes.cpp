@@ -4,6 +4,7 @@
 #include "content/race/Levels.h"
 #include "content/race/Palette.h"
 #include "content/race/Pickups.h"
+#include "content/race/RaceFeedback.h"
 #include "content/race/RewardScenes.h"
 #include "content/race/Runners.h"
 #include "content/race/TrophyRoom.h"
@@ -112,8 +113,7 @@ void BuildRaceScene() {
     TUTHandler* tutHandler = BuildTutorialOverlay(root->transform());
     lm->m_tutHandler = tutHandler;
 
-    GameObject* popups = GameObject::Create("TextPopups", root->transform());
-    lm->m_textPopupHandler = popups->AddComponent<TextPopupHandler>();
+    BuildRaceFeedback(root->transform(), lm, player->transform());
 
     BuildTrackPickups(root->transform(), lm);
 
