@@ -17,7 +17,7 @@ class CombineEffect;
 
 class AnswerGateFeedback : public Engine::Behaviour {
 public:
-    static constexpr float FLASH_TIME = 0.36f; // two blinks
+    static constexpr float FLASH_TIME = 0.48f; // two blinks
     static constexpr float SHAKE_LEVEL = 1.5f;
 
     Engine::Ref<CombineEffect> m_passEffect;

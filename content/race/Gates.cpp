@@ -97,7 +97,7 @@ CombineEffect* Burst(Engine::Transform* parent, const char* name, const glm::vec
 
 Engine::MaterialPtr FlashMaterial() {
     static Engine::MaterialPtr m =
-        Engine::MakeMaterial("WallFlash", Rgb(255, 48, 40), Engine::Shading::Unlit);
+        Engine::MakeMaterial("WallFlash", Rgb(255, 140, 125), Engine::Shading::Unlit);
     return m;
 }
 
@@ -118,9 +118,9 @@ AnswerGateFeedback* BuildFeedback(Engine::Transform* side, float height, Engine:
         {Rgb(255, 214, 64), Rgb(90, 220, 120), Rgb(80, 170, 255), Rgb(255, 110, 190), Rgb(255, 255, 255)},
         confetti);
     BurstLook sparks;
-    sparks.count = 14;
-    sparks.speed = 4.0f;
-    sparks.size = 0.32f;
+    sparks.count = 18;
+    sparks.speed = 4.5f;
+    sparks.size = 0.4f;
     sparks.lifetime = 0.45f;
     sparks.gravity = 0.6f;
     sparks.radius = 0.4f;

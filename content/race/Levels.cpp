@@ -8,9 +8,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Text.h"
 #include "questions/SpecialQuestionAnimGate.h"
+#include "qv/CombineEffect.h"
 #include "race/FinishLine.h"
 #include "race/LevelEntity.h"
 #include "race/LevelLoader.h"
@@ -165,6 +167,30 @@ void BuildSpecialGate(Engine::Transform* level) {
     BuildSpecialFloor(level, gate->m_animator.Get());
 }
 
+// The coins a survived question pays spring up round the player, one coin a particle.
+void BuildCoinShower(Engine::Transform* level, LevelSpecialEntity* sp) {
+    GameObject* go = GameObject::Create("CoinShower", level);
+    auto* ps = go->AddComponent<Engine::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.loop = false;
+    ps->main.duration = 1.1f;
+    ps->main.startLifetime = 1.1f;
+    ps->main.startSpeed = 6.0f;
+    ps->main.startSize = 0.32f;
+    ps->main.startColor = Rgb(255, 206, 60);
+    ps->main.gravityModifier = 1.4f;
+    ps->main.maxParticles = 100;
+    ps->main.simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts.push_back({0.0f, 1000});
+    ps->shape.shapeType = Engine::ParticleSystem::ShapeType::Sphere;
+    ps->shape.radius = 0.5f;
+    sp->m_coinEffectHelper = go->AddComponent<ParticleHelper>();
+    sp->m_coinEffectHelper->ps = ps;
+    sp->m_coinEffect = go->AddComponent<CombineEffect>();
+    go->SetActive(false);
+}
+
 } // namespace
 
 LevelMode ModeForLevel(int level) {
@@ -200,6 +226,7 @@ Engine::Template LevelTemplate(LevelMode mode) {
             BuildSpecialGate(root.transform());
             auto* sp = static_cast<LevelSpecialEntity*>(level);
             sp->m_specialQuestionGate = root.GetComponentInChildren<SpecialQuestionAnimGate>(true);
+            BuildCoinShower(root.transform(), sp);
         }
         level->m_finishHandler = root.GetComponentInChildren<FinishLineHandler>(true);
         level->m_posMarkers = root.GetComponentInChildren<LevelOppPosMarkers>(true);

@@ -5,6 +5,7 @@
 #include "progress/UIBetCoins.h"
 #include "questions/AnswerGate.h"
 #include "questions/SpecialQuestionAnimGate.h"
+#include "qv/CombineEffect.h"
 #include "racers/OppPlayer.h"
 
 #include <set>
@@ -39,10 +40,14 @@ TEST_F(RaceFixture, BonusStageRunnersAndResultAgreeUnderTheBuiltInPlayer) {
     std::set<const QuestionGate*> asked;
     bool standingAlways = true;
     std::string firstFault;
+    bool coinsShowered = false;
     while (lm && lm->m_result == LevelManager::Result::None && Engine::Time::time() < 120.0f) {
         Frames(1);
         if (!lm) break;
         if (gate->GetCurrGate()) asked.insert(gate->GetCurrGate());
+        if (CombineEffect* coins = Level()->GetLevelSpecial()->m_coinEffect.Get();
+            coins && coins->IsPlaying())
+            coinsShowered = true;
         for (const auto& r : runners) {
             const CharacterEntity* c = r.Get();
             if (!c || c->IsDeath() || c->transform()->position().y > -0.3f) continue;
@@ -56,6 +61,7 @@ TEST_F(RaceFixture, BonusStageRunnersAndResultAgreeUnderTheBuiltInPlayer) {
     ASSERT_EQ(lm->m_result, LevelManager::Result::Won) << "the built-in player answers every question right";
     EXPECT_TRUE(standingAlways) << firstFault;
     EXPECT_EQ(asked.size(), 5u);
+    EXPECT_TRUE(coinsShowered) << "a survived question pays with a shower of coins";
     EXPECT_FALSE(P()->IsDeath());
     EXPECT_GT(P()->transform()->position().y, -0.3f) << "the winner stands on the stage";
     int standing = 0;
