@@ -17,6 +17,15 @@ using Engine::Mathf;
 
 namespace {
 float FrameTime() { return Engine::Time::deltaTime(); }
+
+// The running view is wide and looks down on the track: a gate banner or the finish arch
+// passing just under the camera would fill half of it, so on the track whatever comes within
+// this distance thins out. At home the room is close around the camera, so nothing fades.
+constexpr float kTrackNearFade = 5.5f;
+
+void SetNearFade(Engine::Camera* cam, float distance) {
+    if (cam) cam->nearFadeDistance = distance;
+}
 } // namespace
 
 glm::vec3 CameraFollow::NormalizeAngles(const glm::vec3& e) {
@@ -66,6 +75,7 @@ void CameraFollow::ResetPos(Engine::Transform* camMarker) {
 }
 
 void CameraFollow::UpdateHome(Engine::Transform* camMarker) {
+    SetNearFade(m_cam.Get(), 0.0f);
     if (m_skipUpdate || !camMarker) return;
     transform()->SetPosition(
         Mathf::SmoothDamp(transform()->position(), camMarker->position(), m_vel, 10.0f * FrameTime()));
@@ -111,6 +121,7 @@ void CameraFollow::SetOrgValues(Engine::Transform* camMarker) {
 }
 
 void CameraFollow::UpdatePos(bool isFinish, Engine::Transform* overrideTarget) {
+    SetNearFade(m_cam.Get(), kTrackNearFade);
     if (m_skipUpdate) return;
     const float dt = FrameTime();
     if (!isFinish) {

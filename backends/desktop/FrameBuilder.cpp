@@ -196,6 +196,7 @@ void FrameBuilder::BuildPass(const Engine::Camera& cam, CameraPass& pass, FrameD
     pass.fog = {Engine::RenderSettings::fogStartDistance, Engine::RenderSettings::fogEndDistance,
                 Engine::RenderSettings::fog ? 1.0f : 0.0f};
     pass.fogColor = Engine::RenderSettings::fogColor;
+    pass.nearFade = cam.nearFadeDistance;
 
     // Visible items: opaque ones keyed by mesh, transparent ones by depth.
     m_order.clear();

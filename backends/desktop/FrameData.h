@@ -60,6 +60,7 @@ struct CameraPass {
     // x: fog start, y: fog end, z: 1 when fog is on.
     glm::vec3 fog{0.0f};
     glm::vec4 fogColor{0.0f};
+    float nearFade = 0.0f; // Camera::nearFadeDistance
 
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> batches; // opaque first, then transparent back to front

@@ -85,6 +85,7 @@ in vec4 vBandTexture;
 in vec3 vWorld;
 uniform sampler2D uSprites;
 uniform vec4 uClock; // x: the game clock in seconds
+uniform vec4 uEye;   // the camera's position; w: its near fade distance, 0 for none
 uniform vec3 uSunDir;
 uniform vec4 uSunColor;
 uniform vec4 uAmbient;
@@ -94,12 +95,14 @@ uniform vec4 uFogColor;
 uniform vec4 uBandRange;
 out vec4 outColor;
 // What comes nearer the camera than this (a gate banner or a pole it passes) thins out in a
-// fine screen-door pattern instead of being sliced open by the near plane.
+// fine screen-door pattern instead of being sliced open by the near plane; the camera may ask
+// for a wider margin, measured from its position (uEye.w).
 const float kFadeNear = 0.45;
 const float kFadeFar = 1.4;
 void main() {
-    if (vDepth < kFadeFar) {
-        float keep = clamp((vDepth - kFadeNear) / (kFadeFar - kFadeNear), 0.0, 1.0);
+    float keep = clamp((vDepth - kFadeNear) / (kFadeFar - kFadeNear), 0.0, 1.0);
+    if (uEye.w > 0.0) keep = min(keep, clamp((distance(vWorld, uEye.xyz) / uEye.w - 0.4) / 0.6, 0.0, 1.0));
+    if (keep < 1.0) {
         float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
         if (keep <= noise) discard;
     }
@@ -244,7 +247,8 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
 }
 
 struct MeshUniforms {
-    GLint view, proj, bend, sunDir, sunColor, ambient, lightScale, fog, fogColor, bandRange, sprites, time;
+    GLint view, proj, bend, sunDir, sunColor, ambient, lightScale, fog, fogColor, bandRange, sprites, time,
+        eye;
 };
 struct QuadUniforms {
     GLint view, proj, bend, fog, fogColor, sprites, glyphs, video;
@@ -331,7 +335,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
     mu = {u(meshProgram, "uView"),       u(meshProgram, "uProj"),     u(meshProgram, "uBend"),
           u(meshProgram, "uSunDir"),     u(meshProgram, "uSunColor"), u(meshProgram, "uAmbient"),
           u(meshProgram, "uLightScale"), u(meshProgram, "uFog"),      u(meshProgram, "uFogColor"),
-          u(meshProgram, "uBandRange"),  u(meshProgram, "uSprites"),  u(meshProgram, "uClock")};
+          u(meshProgram, "uBandRange"),  u(meshProgram, "uSprites"),  u(meshProgram, "uClock"),
+          u(meshProgram, "uEye")};
     qu = {u(quadProgram, "uView"),   u(quadProgram, "uProj"),     u(quadProgram, "uBend"),
           u(quadProgram, "uFog"),    u(quadProgram, "uFogColor"), u(quadProgram, "uSprites"),
           u(quadProgram, "uGlyphs"), u(quadProgram, "uVideo")};
@@ -446,6 +451,8 @@ void GlRenderer::Impl::DrawMeshes(const CameraPass& pass, uint32_t instanceBase)
     gl.Uniform1i(mu.sprites, 0);
     const glm::vec4 clock(frame.time, 0.0f, 0.0f, 0.0f);
     gl.Uniform4fv(mu.time, 1, glm::value_ptr(clock));
+    const glm::vec4 eye(pass.cameraPosition, pass.nearFade);
+    gl.Uniform4fv(mu.eye, 1, glm::value_ptr(eye));
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);

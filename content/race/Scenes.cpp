@@ -94,7 +94,7 @@ void BuildRaceScene() {
     auto* cam = camGo->AddComponent<Engine::Camera>();
     cam->fieldOfView = 62.0f;
     cam->farClipPlane = 400.0f;
-    // Close enough that a banner passing under the camera fades out before it is cut.
+    // What passes just in front of the camera fades out before the near plane could cut it.
     cam->nearClipPlane = 0.1f;
     auto* follow = camGo->AddComponent<CameraFollow>();
     follow->m_cam = cam;

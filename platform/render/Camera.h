@@ -29,6 +29,9 @@ public:
     ClearFlags clearFlags = ClearFlags::Skybox;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     uint32_t cullingMask = 0xFFFFFFFFu;
+    // Meshes nearer the camera than this (world units) thin out and vanish before they reach
+    // it, so a banner passing just under a wide view never fills it; 0 for none.
+    float nearFadeDistance = 0.0f;
 
     // Width over height of the viewport, unless set.
     float aspect() const;

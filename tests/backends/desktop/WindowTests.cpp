@@ -252,6 +252,48 @@ TEST(Display, BendFogAndFacingDecideWhatTheCentreShows) {
     }
 }
 
+// The light keeps a material's colour on a face turned to the sky and shades the others
+// without blacking them out; a camera's near fade clears what is right in front of it.
+TEST(Display, LightKeepsColoursAndTheNearFadeClearsTheView) {
+    const glm::vec4 track(86 / 255.0f, 156 / 255.0f, 214 / 255.0f, 1.0f);
+    auto litBox = [&track](glm::vec3 camera, glm::vec3 euler) {
+        Transform* t = MakeCamera()->transform();
+        t->SetPosition(camera);
+        t->SetEulerAngles(euler);
+        GameObject* go = GameObject::Create("Lit");
+        go->AddComponent<MeshRenderer>(PrimitiveMesh::Box, MakeMaterial("track", track))->size =
+            glm::vec3(20.0f);
+    };
+    // From above the camera looks down on the box's top; from the side at a face turned away
+    // from the sun (which travels towards +z).
+    const Shot top = RunScene([&] { litBox({0.0f, 20.0f, 0.0f}, {90.0f, 0.0f, 0.0f}); });
+    QZ_SKIP_WITHOUT_DISPLAY(top);
+    ASSERT_EQ(top.report.result, Desktop::LoopResult::Ok) << top.report.detail;
+    EXPECT_TRUE(Near(top.At(kWidth / 2, kHeight / 2), track)) << Describe(top.At(kWidth / 2, kHeight / 2));
+    const Shot side = RunScene([&] { litBox({0.0f, 0.0f, 20.0f}, {0.0f, 180.0f, 0.0f}); });
+    ASSERT_EQ(side.report.result, Desktop::LoopResult::Ok) << side.report.detail;
+    const glm::vec3 shade = side.At(kWidth / 2, kHeight / 2);
+    EXPECT_LT(shade.z, track.z - 0.1f) << "in shade " << Describe(shade);
+    EXPECT_GT(shade.z, track.z * 0.45f) << "but not black " << Describe(shade);
+
+    for (float fade : {0.0f, 6.0f}) {
+        SCOPED_TRACE(fade);
+        const Shot shot = RunScene([fade] {
+            MakeCamera()->nearFadeDistance = fade;
+            MakeMesh(PrimitiveMesh::Box, {0.0f, 1.0f, -3.0f}, kRed); // its face 2 units from the camera
+        });
+        ASSERT_EQ(shot.report.result, Desktop::LoopResult::Ok) << shot.report.detail;
+        int sky = 0, all = 0;
+        for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y)
+            for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x, ++all)
+                sky += Near(shot.At(x, y), kSky);
+        if (fade == 0.0f)
+            EXPECT_EQ(sky, 0) << "an unfaded box stays whole";
+        else
+            EXPECT_GT(sky, all * 9 / 10) << "the box in front of the camera is cleared";
+    }
+}
+
 TEST(Display, AScreenshotThatCannotBeWrittenIsAFailure) {
     const TempDir dir;
     const std::string unwritable = (dir / "missing" / "shot.png").string();
