@@ -10,6 +10,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Mathf.h"
+#include "platform/runtime/Time.h"
 #include "platform/ui/Text.h"
 #include "questions/SpecialQuestionAnimGate.h"
 #include "qv/CombineEffect.h"
@@ -115,15 +117,33 @@ void BuildFinish(Engine::Transform* level) {
 }
 
 // The special level's floor: two halves under the runners; the half the gate opens drops away.
+// Each half's look is a trapdoor hinged at the stage's outer edge: it swings down while its
+// half is open, so the runners that fall are seen falling through an opening.
 class SpecialFloor : public Engine::Behaviour {
 public:
+    static constexpr float kOpenAngle = 80.0f;
+    static constexpr float kSwingSpeed = 360.0f; // degrees per second
+
     Engine::Ref<Engine::Animator> m_gateAnimator;
     Engine::Ref<Engine::Collider> m_left, m_right;
+    Engine::Ref<Engine::Transform> m_leftDoor, m_rightDoor;
+    float m_leftAngle = 0.0f, m_rightAngle = 0.0f;
+
     void Update() override {
         if (!m_gateAnimator || !m_left || !m_right) return;
         const auto info = m_gateAnimator->GetCurrentAnimatorStateInfo(0);
-        m_left->SetEnabled(!info.IsName("OPEN_L"));
-        m_right->SetEnabled(!info.IsName("OPEN_R"));
+        const bool leftOpen = info.IsName("OPEN_L"), rightOpen = info.IsName("OPEN_R");
+        m_left->SetEnabled(!leftOpen);
+        m_right->SetEnabled(!rightOpen);
+        Swing(m_leftDoor.Get(), m_leftAngle, leftOpen ? -kOpenAngle : 0.0f);
+        Swing(m_rightDoor.Get(), m_rightAngle, rightOpen ? kOpenAngle : 0.0f);
+    }
+
+private:
+    static void Swing(Engine::Transform* door, float& angle, float target) {
+        if (!door || angle == target) return;
+        angle = Engine::Mathf::MoveTowards(angle, target, kSwingSpeed * Engine::Time::deltaTime());
+        door->SetLocalEulerAngles({0.0f, 0.0f, angle});
     }
 };
 
@@ -133,12 +153,24 @@ void BuildSpecialFloor(Engine::Transform* level, Engine::Animator* gateAnimator)
     auto* floor = go->AddComponent<SpecialFloor>();
     floor->m_gateAnimator = gateAnimator;
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* half = MeshPart(go->transform(), side < 0 ? "Left" : "Right", PrimitiveMesh::Box,
-                                    pal.track, {side * 3.05f, -0.5f, 0.0f}, {6.0f, 1.0f, 8.0f});
+        GameObject* half = GameObject::Create(side < 0 ? "Left" : "Right", go->transform());
+        half->transform()->SetLocalPosition({side * 3.05f, -0.5f, 0.0f});
         half->SetLayer(LAYER_GROUND);
         auto* c = half->AddComponent<Engine::BoxCollider>(glm::vec3(6.0f, 1.0f, 8.0f));
         (side < 0 ? floor->m_left : floor->m_right) = c;
+        // The hinge on the top of the outer edge; the door hangs from it toward the middle.
+        GameObject* hinge = GameObject::Create("Hinge", go->transform());
+        hinge->transform()->SetLocalPosition({side * 6.05f, 0.0f, 0.0f});
+        MeshPart(hinge->transform(), "Door", PrimitiveMesh::Box, pal.track, {-side * 3.0f, -0.5f, 0.0f},
+                 {6.0f, 1.0f, 8.0f});
+        (side < 0 ? floor->m_leftDoor : floor->m_rightDoor) = hinge->transform();
     }
+    // A dark pit under the doors: an opened half shows a drop, not the ground of the scenery.
+    static Engine::MaterialPtr pit = Engine::MakeMaterial("Pit", Rgb(36, 40, 64));
+    MeshPart(go->transform(), "Pit", PrimitiveMesh::Box, pit, {0.0f, -9.0f, 0.0f}, {12.6f, 0.5f, 8.6f});
+    for (float x : {-6.3f, 6.3f})
+        MeshPart(go->transform(), "PitWall", PrimitiveMesh::Box, pit, {x, -4.8f, 0.0f}, {0.2f, 8.4f, 8.6f});
+    MeshPart(go->transform(), "PitWall", PrimitiveMesh::Box, pit, {0.0f, -4.8f, 4.3f}, {12.6f, 8.4f, 0.2f});
 }
 
 // World text wrapped for the game's label calls.
