@@ -20,7 +20,8 @@ float FrameTime() { return Engine::Time::deltaTime(); }
 
 // The running view is wide and looks down on the track: a gate banner or the finish arch
 // passing just under the camera would fill half of it, so on the track whatever comes within
-// this distance thins out. At home the room is close around the camera, so nothing fades.
+// this distance thins out. At home, and before a boss stage or a court, the floor is close
+// to the camera, so nothing fades.
 constexpr float kTrackNearFade = 5.5f;
 
 void SetNearFade(Engine::Camera* cam, float distance) {
@@ -121,7 +122,7 @@ void CameraFollow::SetOrgValues(Engine::Transform* camMarker) {
 }
 
 void CameraFollow::UpdatePos(bool isFinish, Engine::Transform* overrideTarget) {
-    SetNearFade(m_cam.Get(), kTrackNearFade);
+    SetNearFade(m_cam.Get(), m_framesStage ? 0.0f : kTrackNearFade);
     if (m_skipUpdate) return;
     const float dt = FrameTime();
     if (!isFinish) {
@@ -148,12 +149,16 @@ void CameraFollow::GlideTo(const glm::vec3& pos, const glm::vec3& eulerAngles) {
 }
 
 void CameraFollow::UpdateBossPos(LevelBossEntity* levelBossEntity, bool isFinish) {
+    m_framesStage = true;
+    SetNearFade(m_cam.Get(), 0.0f);
     if (!levelBossEntity) return;
     Engine::Transform* marker = isFinish ? levelBossEntity->m_oppCam.Get() : levelBossEntity->GetCamPos();
     if (marker) GlideTo(marker->position(), marker->eulerAngles());
 }
 
 void CameraFollow::UpdateBasketballPos(LevelBasketballEntity* levelBasketEntity, bool /*isFinish*/) {
+    m_framesStage = true;
+    SetNearFade(m_cam.Get(), 0.0f);
     Engine::Transform* cam = levelBasketEntity ? levelBasketEntity->m_playerCam.Get() : nullptr;
     if (!cam) return;
     const glm::vec3 c = cam->position();

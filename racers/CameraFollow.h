@@ -59,6 +59,8 @@ public:
     static glm::vec3 BlendAngles(const glm::vec3& from, const glm::vec3& to, float t);
 
 private:
+    // The camera has framed a boss stage or a court this race (no near fade there).
+    bool m_framesStage = false;
     Engine::Routine Intro(bool special);
     void GlideTo(const glm::vec3& pos, const glm::vec3& eulerAngles);
 };

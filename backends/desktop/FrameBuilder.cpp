@@ -167,7 +167,7 @@ void FrameBuilder::Walk(const GameObject& go, const glm::mat4& parent, const Pos
             item.layer = go.layer();
             m_items.push_back(item);
             if (dynamic_cast<const Engine::SkinnedMeshRenderer*>(mr) && mr->castShadows)
-                AddShadow(item.centre, extent, item.layer);
+                AddShadow(go, item.centre, extent, item.layer);
         } else if (auto* ps = dynamic_cast<const Engine::ParticleSystem*>(c.get())) {
             if (ps->enabled() && ps->particleCount() > 0) m_particles.push_back({ps, world, go.layer()});
         } else if (auto* sr = dynamic_cast<const Engine::SpriteRenderer*>(c.get())) {
@@ -269,15 +269,18 @@ void FrameBuilder::BuildPass(const Engine::Camera& cam, CameraPass& pass, FrameD
 }
 
 // The surface under a model is found with a ray straight down from its centre: the model's
-// own collider holds the start and is not hit, other runners' bodies are passed through.
-void FrameBuilder::AddShadow(const glm::vec3& centre, const glm::vec3& extent, int layer) {
+// own collider holds the start and is not hit, other runners' bodies are passed through. A
+// stage or court with no collider of its own gets the shadow at the feet of the model's body
+// (the object up its chain with the rigid body).
+void FrameBuilder::AddShadow(const GameObject& go, const glm::vec3& centre, const glm::vec3& extent,
+                             int layer) {
     constexpr float kReach = 12.0f;
+    const float footprint = 0.5f * std::max(extent.x, extent.z);
     const auto hits = Engine::Physics::RaycastAll(centre, {0.0f, -1.0f, 0.0f}, kReach,
                                                   Engine::LayerMask::kDefaultRaycastLayers,
                                                   Engine::QueryTriggerInteraction::Ignore);
     for (const Engine::RaycastHit& hit : hits) {
         if (hit.rigidbody && !hit.rigidbody->isKinematic()) continue;
-        const float footprint = 0.5f * std::max(extent.x, extent.z);
         // Height of the model's feet above the surface: a runner standing on it is at zero.
         const float air = std::max(hit.distance - 0.5f * extent.y, 0.0f);
         const float fade = std::clamp(1.0f - air / 6.0f, 0.0f, 1.0f);
@@ -285,6 +288,12 @@ void FrameBuilder::AddShadow(const glm::vec3& centre, const glm::vec3& extent, i
         m_shadows.push_back({hit.point, (footprint + 0.3f) * (1.0f + 0.08f * air), 0.45f * fade, layer});
         return;
     }
+    int up = 0;
+    for (const Engine::Transform* t = go.transform(); t && up < 8; t = t->parent(), ++up)
+        if (t->gameObject()->GetComponent<Engine::Rigidbody>()) {
+            m_shadows.push_back({t->position(), footprint + 0.3f, 0.45f, layer});
+            return;
+        }
 }
 
 void FrameBuilder::EmitShadows(std::vector<QuadVertex>& out, uint32_t mask) {

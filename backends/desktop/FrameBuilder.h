@@ -10,7 +10,8 @@
 //     sprite atlas has it, paints that surface instead of its colour (the band wraps the
 //     picture once around, upright); the colour's alpha still applies;
 //   - a soft blob shadow under every skinned model (a runner's body), laid on the first
-//     solid surface below it and fading as the model rises;
+//     solid surface below it and fading as the model rises; with no collider below, at the
+//     feet of the model's rigid body;
 //   - particle systems as camera-facing billboards, sprite renderers as quads;
 //   - for each enabled camera by depth: the meshes its culling mask takes, culled against its
 //     view (widened by the curved-world bend), opaque ones batched by mesh, transparent ones
@@ -94,7 +95,7 @@ private:
     void BuildPass(const Engine::Camera& camera, CameraPass& pass, FrameData& out);
     void EmitParticles(const Engine::Camera& camera, std::vector<QuadVertex>& out);
     void EmitSprites(std::vector<QuadVertex>& out, uint32_t mask);
-    void AddShadow(const glm::vec3& centre, const glm::vec3& extent, int layer);
+    void AddShadow(const Engine::GameObject& go, const glm::vec3& centre, const glm::vec3& extent, int layer);
     void EmitShadows(std::vector<QuadVertex>& out, uint32_t mask);
     void EmitCanvas(Engine::Canvas& canvas, std::vector<QuadVertex>& out);
     void EmitCanvasTree(Engine::Canvas& root, std::vector<QuadVertex>& out);

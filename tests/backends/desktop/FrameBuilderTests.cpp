@@ -446,6 +446,16 @@ TEST_F(Frames, RunnersCastABlobShadowOnTheSurfaceBelowThem) {
         Frame();
     }
 
+    // Off the ground's edge (a stage with no collider) the shadow lies at the runner's feet.
+    GameObject* off = Runner("Off", {30.0f, 1.5f, 3.0f});
+    {
+        const std::vector<Blob> blobs = Shadows(Frame());
+        ASSERT_EQ(blobs.size(), 1u);
+        EXPECT_NEAR(blobs[0].centre.x, 30.0f, 1e-3f);
+        EXPECT_NEAR(blobs[0].centre.y, 1.54f, 1e-3f);
+    }
+    Object::Destroy(off);
+
     // A runner above another lays its shadow on the ground, not on the lower runner's body.
     Runner("Low", {2.0f, 0.0f, 3.0f});
     Runner("High", {2.0f, 2.5f, 3.0f});
