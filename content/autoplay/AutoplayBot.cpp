@@ -269,6 +269,16 @@ void AutoplayBot::Update() {
         }
     }
     if (now - m_raceStart > m_stuckAfter) {
+        // Where the player stands, for whoever looks into it.
+        if (const Player* p = lm->m_player.Get()) {
+            const QuestionGate* q = p->GetCurrQuestion();
+            std::fprintf(stderr,
+                         "quizzaroo: race %d got stuck: the player is %s at z %.1f (ready %d, started %d, "
+                         "finished %d), its gate at z %.1f\n",
+                         m_report.race, CharacterEntity::StateName(p->m_state), p->transform()->position().z,
+                         p->m_isReady ? 1 : 0, lm->m_isGameStarted ? 1 : 0, lm->m_isGameFinished ? 1 : 0,
+                         q ? q->transform()->position().z : -1.0f);
+        }
         Finish(lm, RaceReport::Result::Stuck);
         Emit();
         if (m_done < m_races) Engine::Application::Quit();
