@@ -41,6 +41,22 @@ Pose EvaluatePose(PoseMotion motion, float phase) {
         pose.lean = 10.0f;
         pose.lift = 0.05f * std::fabs(std::cos(kTau * p));
         break;
+    case PoseMotion::Swim:
+        // Each arm goes round once a clip, half a turn apart; the legs kick twice as fast.
+        pose.leftArm = 360.0f * (p - std::floor(p));
+        pose.rightArm = 360.0f * (p + 0.5f - std::floor(p + 0.5f));
+        pose.leftLeg = 15.0f * std::sin(2.0f * kTau * p);
+        pose.rightLeg = -pose.leftLeg;
+        pose.lean = 70.0f;
+        pose.lift = 0.03f * std::sin(2.0f * kTau * p);
+        break;
+    case PoseMotion::Fly:
+        pose.leftArm = pose.rightArm = 165.0f + 5.0f * s;
+        pose.leftLeg = -10.0f + 4.0f * s;
+        pose.rightLeg = -10.0f - 4.0f * s;
+        pose.lean = 60.0f;
+        pose.lift = 0.08f * s;
+        break;
     case PoseMotion::Jump: {
         const float arc = std::sin(0.5f * kTau * std::clamp(p, 0.0f, 1.0f));
         pose.leftArm = pose.rightArm = 150.0f * arc;
@@ -105,7 +121,9 @@ PoseMotion MotionFromName(std::string_view stateName) {
     if (has("JUMP")) return PoseMotion::Jump;
     if (has("DANCE")) return PoseMotion::Dance;
     if (has("SAD")) return PoseMotion::Slump;
-    if (has("RUN") || has("WALK") || has("SWIM") || has("FLY")) return PoseMotion::Cycle;
+    if (has("SWIM")) return PoseMotion::Swim;
+    if (has("FLY")) return PoseMotion::Fly;
+    if (has("RUN") || has("WALK")) return PoseMotion::Cycle;
     if (has("IDLE")) return PoseMotion::Breathe;
     return PoseMotion::Still;
 }
@@ -118,6 +136,8 @@ bool ParseMotion(std::string_view text, PoseMotion& out) {
                   {"still", PoseMotion::Still},
                   {"breathe", PoseMotion::Breathe},
                   {"cycle", PoseMotion::Cycle},
+                  {"swim", PoseMotion::Swim},
+                  {"fly", PoseMotion::Fly},
                   {"jump", PoseMotion::Jump},
                   {"slide", PoseMotion::Slide},
                   {"fall", PoseMotion::Fall},

@@ -10,7 +10,9 @@ enum class PoseMotion {
     Auto, // chosen from the state's name
     Still,
     Breathe,
-    Cycle, // running, walking, swimming
+    Cycle, // running, walking
+    Swim,  // lying forward, arms turning over in a crawl, legs fluttering
+    Fly,   // stretched out forward, arms ahead, legs trailing
     Jump,
     Slide,
     Fall,
