@@ -104,23 +104,13 @@ void LevelBasketballEntity::CheckResult() {
 }
 
 void LevelBasketballEntity::Revive(QuestionGate* questionGate, int coins) {
-    for (const auto& ref : m_reviveList) {
-        CharacterEntity* c = ref.Get();
-        if (!c) continue;
-        c->ForceRevive();
-        if (std::none_of(m_rankList.begin(), m_rankList.end(),
-                         [c](const Engine::Ref<CharacterEntity>& r) { return r.Get() == c; }))
-            m_rankList.emplace_back(c);
-    }
-    m_reviveList.clear();
+    ReviveFallen(m_reviveList);
     LevelEntity::Revive(questionGate, coins);
     m_isReady = true;
 }
 
 void LevelBasketballEntity::OnCharacterRemove(CharacterEntity* character) {
-    if (!m_exploseEffect || !character) return;
-    m_exploseEffect->Stop(true);
-    m_exploseEffect->Play(character->transform()->position(), nullptr);
+    BlastAt(m_exploseEffect.Get(), character);
 }
 
 void LevelBasketballEntity::OpenHoops() {

@@ -54,23 +54,13 @@ void LevelBossEntity::CheckResult() {
 
 void LevelBossEntity::Revive(QuestionGate* questionGate, int coins) {
     // The player comes back with the opponents that fell on the same question.
-    for (const auto& ref : m_reviveList) {
-        CharacterEntity* c = ref.Get();
-        if (!c) continue;
-        c->ForceRevive();
-        if (std::none_of(m_rankList.begin(), m_rankList.end(),
-                         [c](const Engine::Ref<CharacterEntity>& r) { return r.Get() == c; }))
-            m_rankList.emplace_back(c);
-    }
-    m_reviveList.clear();
+    ReviveFallen(m_reviveList);
     LevelEntity::Revive(questionGate, coins);
     m_isReady = true;
 }
 
 void LevelBossEntity::OnCharacterRemove(CharacterEntity* character) {
-    if (!m_exploseEffect || !character) return;
-    m_exploseEffect->Stop(true);
-    m_exploseEffect->Play(character->transform()->position(), nullptr);
+    BlastAt(m_exploseEffect.Get(), character);
 }
 
 Engine::Routine LevelBossEntity::QuestionRoutine() {

@@ -295,6 +295,24 @@ void LevelEntity::SetTimeOut() {
         if (c) c->OnTimeOut();
 }
 
+void LevelEntity::ReviveFallen(std::vector<Engine::Ref<CharacterEntity>>& fallen) {
+    for (const auto& ref : fallen) {
+        CharacterEntity* c = ref.Get();
+        if (!c) continue;
+        c->ForceRevive();
+        if (std::none_of(m_rankList.begin(), m_rankList.end(),
+                         [c](const Engine::Ref<CharacterEntity>& r) { return r.Get() == c; }))
+            m_rankList.emplace_back(c);
+    }
+    fallen.clear();
+}
+
+void LevelEntity::BlastAt(CombineEffect* effect, const CharacterEntity* runner) {
+    if (!effect || !runner) return;
+    effect->Stop(true);
+    effect->Play(runner->transform()->position(), nullptr);
+}
+
 void LevelEntity::Revive(QuestionGate* questionGate, int coins) {
     if (questionGate) {
         if (m_reviveQues.IsValid()) {

@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+class CombineEffect;
 class FinishLineHandler;
 class LevelBasketballEntity;
 class LevelBossEntity;
@@ -118,6 +119,11 @@ public:
     static int RankCompare2(const CharacterEntity* c1, const CharacterEntity* c2);
 
 protected:
+    // The runners that fell on the last question come back into the ranking (the stage modes'
+    // revive); the list is emptied.
+    void ReviveFallen(std::vector<Engine::Ref<CharacterEntity>>& fallen);
+    // The blast where a knocked-out runner stood.
+    static void BlastAt(CombineEffect* effect, const CharacterEntity* runner);
     void AssignQuestions();
     Engine::Ref<CharacterEntity> m_player;
 
