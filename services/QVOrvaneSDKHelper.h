@@ -48,6 +48,8 @@ public:
     static void LogFinishLevel(int lvlID, int roundID);
     static void LogFailLevel(int lvlID, int roundID);
     static void LogPPCard(float ppCardValue);
+    // Kept as hooks the level scene calls: the cash card is decided by the parameter and
+    // attribution listeners, so asking again does nothing.
     static void CheckPPUser() {}
     static void CheckPPCard() {}
     // "{0}-{1}" with the level as at least three digits and the round counted from 1.
