@@ -617,7 +617,7 @@ void CharacterEntity::OnCollisionEnter(const Engine::Collision& c) {
 }
 
 void CharacterEntity::OnTriggerEnter(Engine::Collider* other) {
-    if (!other) return;
+    if (!other || m_isFreezing) return; // a statue passes no gate and picks up nothing
     Engine::GameObject* go = other->gameObject();
     if (go->CompareTag("Coin") || go->CompareTag("Pickup") || go->CompareTag("Key")) {
         if (!m_isPlayer) return;
@@ -637,7 +637,7 @@ void CharacterEntity::OnTriggerEnter(Engine::Collider* other) {
 }
 
 void CharacterEntity::OnTriggerExit(Engine::Collider* other) {
-    if (!other || !other->gameObject()->CompareTag("AnswerWall")) return;
+    if (!other || m_isFreezing || !other->gameObject()->CompareTag("AnswerWall")) return;
     // Out through the far side it went through; only backing out forgets the gate.
     AnswerGate* gate = AnswerGateOf(other->transform());
     if (gate && transform()->position().z <= gate->transform()->position().z) NoteInsideGate(gate, false);
@@ -703,11 +703,22 @@ void CharacterEntity::SetFreezing() {
         m_rgBody->SetKinematic(true);
     }
     SetAnimSpeed(0.0f);
+    // A frozen runner stands like a statue but stops nobody: one frozen at a gate would pin the
+    // runners beside it against the wall until the race ends.
+    m_frozenSolids.clear();
+    for (Engine::Collider* c : gameObject()->GetComponentsInChildren<Engine::Collider>())
+        if (!c->isTrigger()) {
+            c->SetTrigger(true);
+            m_frozenSolids.emplace_back(c);
+        }
 }
 
 void CharacterEntity::UnFreezing() {
     if (!m_isFreezing) return;
     m_isFreezing = false;
+    for (const auto& c : m_frozenSolids)
+        if (c) c->SetTrigger(false);
+    m_frozenSolids.clear();
     if (m_rgBody) {
         m_rgBody->SetKinematic(false);
         m_rgBody->SetVelocity(m_beforeFreezingVel);

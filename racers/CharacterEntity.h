@@ -17,6 +17,7 @@
 
 namespace Engine {
 class Animator;
+class Collider;
 class Rigidbody;
 class SkinnedMeshRenderer;
 class Transform;
@@ -99,6 +100,7 @@ public:
     bool m_isPlayer = false;
     float m_slowDownFactor = 1.0f;
     bool m_isFreezing = false;
+    std::vector<Engine::Ref<Engine::Collider>> m_frozenSolids; // made triggers while frozen
     glm::vec3 m_beforeFreezingVel{0.0f};
     float m_beforeFreezingSpeed = 0.0f;
     bool m_speedUp = false;

@@ -4,6 +4,7 @@
 #include "modes/PickupHandler.h"
 #include "modes/TraceGift.h"
 #include "modes/UIKeys.h"
+#include "platform/physics/Collider.h"
 #include "questions/AnswerGate.h"
 #include "racers/OppPlayer.h"
 #include "tests/race/RaceFixture.h"
@@ -75,6 +76,38 @@ TEST_F(PickupTest, FreezeStopsEveryOpponentUntilTheRaceEnds) {
     EXPECT_FALSE(Handler()->GetSkill(PickupEntity::Type::Freezing)->IsActived());
     for (const auto& o : Level()->m_oppCharacters)
         EXPECT_FALSE(o->IsFreezing());
+}
+
+// Frozen opponents are statues that stop nobody: one frozen in the player's way at a gate
+// would pin it against the wall for the rest of the race.
+TEST_F(PickupTest, AFrozenOpponentStopsNobodyAndIsSolidAgainAfterTheRace) {
+    const int level = LevelWithGates(false);
+    ASSERT_GT(level, 0);
+    BootRace(level);
+    StartRace();
+    Frames(30);
+    PickupEntity* freeze = PickupOf(PickupEntity::Type::Freezing);
+    ASSERT_NE(freeze, nullptr);
+    PutAhead(freeze->transform());
+    ASSERT_TRUE(RunInto([&] { return !freeze->gameObject()->activeSelf(); }));
+    OppPlayer* statue = Level()->m_oppCharacters.front().Get();
+    ASSERT_TRUE(statue->IsFreezing());
+    auto solids = [statue] {
+        int n = 0;
+        for (const Engine::Collider* c : statue->gameObject()->GetComponentsInChildren<Engine::Collider>())
+            n += !c->isTrigger();
+        return n;
+    };
+    EXPECT_EQ(solids(), 0);
+    // Right in the runner's lane, a little ahead: the runner goes on through.
+    statue->transform()->SetPosition(P()->transform()->position() + glm::vec3(0.0f, 0.0f, 2.0f));
+    const float start = P()->transform()->position().z;
+    RunUntil([] { return false; }, 1.0f);
+    EXPECT_GT(P()->transform()->position().z, start + 3.0f) << "the frozen opponent held the runner up";
+
+    EXPECT_EQ(PlayRace(true), LevelManager::Result::Won);
+    EXPECT_FALSE(statue->IsFreezing());
+    EXPECT_GT(solids(), 0) << "a runner let go is a body again";
 }
 
 TEST_F(PickupTest, SpeedUpRaisesTheSprintOnceAndEndsWithTheRace) {
