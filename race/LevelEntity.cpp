@@ -418,11 +418,21 @@ void LevelEntity::UpdateRankBasketball() {
 void LevelEntity::UpdateWinUsers() {
     // The qualifying places by the ranking: once they are all taken these are exactly the
     // runners home in time; a runner still out on the track does not go through.
+    // Taken early (a page moved on before the last qualifier was home), the running ranks may
+    // tie, so the places are filled by order, not by rank number: the finished first, by their
+    // finish, then the others by their place on the track. The player holds one of them.
     const LevelManager* lm = LevelManager::I.Get();
-    const int rankToWin = lm ? lm->GetRankToWin() : 0;
-    UserData::ClearUsers();
+    const int places = lm ? lm->GetRankToWin() : 0;
+    std::vector<CharacterEntity*> field;
     for (const auto& o : m_oppCharacters)
-        if (o && o->GetRank() <= rankToWin) UserData::AddUser(o->m_saveUser);
+        if (o) field.push_back(o.Get());
+    std::stable_sort(field.begin(), field.end(), [](const CharacterEntity* a, const CharacterEntity* b) {
+        if (a->IsFinished() != b->IsFinished()) return a->IsFinished();
+        return a->GetRank() < b->GetRank();
+    });
+    UserData::ClearUsers();
+    for (int i = 0; i < places && i < static_cast<int>(field.size()); ++i)
+        UserData::AddUser(field[static_cast<size_t>(i)]->m_saveUser);
     UserData::SaveUsers();
 }
 

@@ -62,3 +62,25 @@ TEST_F(RaceFixture, ATournamentKeepsItsQualifiedOpponentsThroughEveryRound) {
     }
     EXPECT_EQ(UserData::GetLastLevel(), level + 1);
 }
+
+// Moving on before the last qualifier is home takes the places from the standings as they
+// are; running ranks can tie then, and the places still go to exactly as many opponents as
+// qualify, the finished first.
+TEST_F(RaceFixture, QualifiersTakenEarlyFillEveryPlaceEvenWhenRunningRanksTie) {
+    Boot(3, 0); // four rounds: four runners go through the first
+    StartRace();
+    Frames(5);
+    LevelEntity* level = Level();
+    ASSERT_GE(level->GetOppCharacterCount(), 3);
+    const int places = Lm()->GetRankToWin();
+    ASSERT_GE(places, 2);
+    P()->SetFinishRank(0, 0.0f);
+    CharacterEntity* home = level->GetOppCharacterByIndex(level->GetOppCharacterCount() - 1);
+    home->SetFinishRank(1, 0.0f);
+    for (int i = 0; i + 1 < level->GetOppCharacterCount(); ++i)
+        level->GetOppCharacterByIndex(i)->SetRank(2); // everyone still out ties
+    level->UpdateWinUsers();
+    const auto& saved = UserData::Users().m_list;
+    ASSERT_EQ(static_cast<int>(saved.size()), places) << "every qualifying place is filled";
+    EXPECT_EQ(saved.front().name, home->m_saveUser.name) << "the finished opponent goes through first";
+}
