@@ -20,11 +20,14 @@
 #include "racers/OppPlayer.h"
 #include "racers/PosMarker.h"
 
+#include "bench/race/BenchGame.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
-constexpr float kStep = 1.0f / 60.0f;
+using BenchGame::kStep;
+using BenchGame::TickUntil;
 
 // The first level of `mode` whose first round races rounds + 1 runners.
 int LevelOf(LevelMode mode, int rounds) {
@@ -33,25 +36,9 @@ int LevelOf(LevelMode mode, int rounds) {
     return -1;
 }
 
-bool TickUntil(Engine::Runtime& rt, bool (*done)(), int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        rt.Tick(kStep);
-    }
-    return done();
-}
-
 // A new game at `level`, in its race with the race started; false when it never got there.
 bool StartedRace(Engine::Runtime& rt, int level) {
-    Engine::Debug::SetEnabled(false);
-    Engine::Random::InitState(3);
-    Engine::PlayerPrefs::SetStore(nullptr);
-    UserData::Init();
-    UserData::SetLastLevel(level);
-    UserData::SetTUTShown();
-    UserData::SetTUTHoldShown();
-    Content::BootGame(rt, {});
-    rt.Flush();
+    BenchGame::FreshGame(rt, level, 3);
     if (!TickUntil(
             rt, [] { return LevelManager::I.Get() != nullptr; }, 600))
         return false;
@@ -154,34 +141,7 @@ BENCHMARK(BM_BasketballFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 // A whole boss or basketball level played by the built-in player; `game_s_per_wall_s` is
 // game time over wall time.
 static void WholeLevel(benchmark::State& state, LevelMode mode) {
-    double gameSeconds = 0.0;
-    const int level = LevelOf(mode, 4);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto rt = std::make_unique<Engine::Runtime>();
-        Engine::Debug::SetEnabled(false);
-        Engine::Random::InitState(5);
-        Engine::PlayerPrefs::SetStore(nullptr);
-        UserData::Init();
-        UserData::SetLastLevel(level);
-        UserData::SetTUTShown();
-        UserData::SetTUTHoldShown();
-        Content::BootGame(*rt, {});
-        rt->Flush();
-        Engine::GameObject* go = Engine::GameObject::Create("Bot");
-        Engine::Object::DontDestroyOnLoad(go);
-        auto* bot = go->AddComponent<AutoplayBot>();
-        float raceTime = 0.0f;
-        bot->m_onReport = [&raceTime](const RaceReport& r) { raceTime = r.gameTime; };
-        state.ResumeTiming();
-        while (bot->RacesDone() < 1)
-            rt->Tick(kStep);
-        gameSeconds += raceTime;
-        state.PauseTiming();
-        rt.reset();
-        state.ResumeTiming();
-    }
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    BenchGame::TimeAutoplayedRaces(state, LevelOf(mode, 4), 5);
 }
 static void BM_WholeBossLevel(benchmark::State& state) { WholeLevel(state, LevelMode::Boss); }
 static void BM_WholeBasketballLevel(benchmark::State& state) { WholeLevel(state, LevelMode::Basketball); }

@@ -13,30 +13,14 @@
 #include "ui/UIHandler.h"
 #include "ui/UIHome.h"
 
+#include "bench/race/BenchGame.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr float kStep = 1.0f / 60.0f;
-
-void FreshGame(Engine::Runtime& rt, int level) {
-    Engine::Debug::SetEnabled(false);
-    Engine::Random::InitState(3);
-    Engine::PlayerPrefs::SetStore(nullptr);
-    UserData::Init();
-    UserData::SetLastLevel(level);
-    UserData::SetTUTShown();
-    UserData::SetTUTHoldShown();
-    Content::BootGame(rt, {});
-    rt.Flush();
-}
-
-bool TickUntil(Engine::Runtime& rt, bool (*done)(), int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        rt.Tick(kStep);
-    }
-    return done();
-}
+using BenchGame::kStep;
+using BenchGame::TickUntil;
+void FreshGame(Engine::Runtime& rt, int level) { BenchGame::FreshGame(rt, level, 3); }
 } // namespace
 
 // From a new runtime to the race scene's first frame: every service and bank loaded.
@@ -90,24 +74,6 @@ BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 // A whole race played by the built-in player; `speedup` is game time over wall time.
 static void BM_WholeRace(benchmark::State& state) {
-    double gameSeconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto rt = std::make_unique<Engine::Runtime>();
-        FreshGame(*rt, 6); // a plain running level
-        Engine::GameObject* go = Engine::GameObject::Create("Bot");
-        Engine::Object::DontDestroyOnLoad(go);
-        auto* bot = go->AddComponent<AutoplayBot>();
-        float raceTime = 0.0f;
-        bot->m_onReport = [&raceTime](const RaceReport& r) { raceTime = r.gameTime; };
-        state.ResumeTiming();
-        while (bot->RacesDone() < 1)
-            rt->Tick(kStep);
-        gameSeconds += raceTime;
-        state.PauseTiming();
-        rt.reset();
-        state.ResumeTiming();
-    }
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    BenchGame::TimeAutoplayedRaces(state, 6, 3); // a plain running level
 }
 BENCHMARK(BM_WholeRace)->Unit(benchmark::kMillisecond)->Iterations(10);

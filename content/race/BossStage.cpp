@@ -124,14 +124,6 @@ void Places(Engine::Transform* level) {
     markers->m_oppSPrefabs = TutorialOpponentTemplates();
 }
 
-Engine::Transform* CamSpot(Engine::Transform* level, const char* name, const glm::vec3& pos,
-                           const glm::vec3& euler) {
-    GameObject* go = GameObject::Create(name, level);
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalEulerAngles(euler);
-    return go->transform();
-}
-
 // Never reached: the stage has no finish, but the level keeps one for what asks after it.
 FinishLineHandler* Finish(Engine::Transform* level) {
     GameObject* finish = GameObject::Create("Finish", level);
@@ -179,8 +171,8 @@ Engine::Template BossLevelTemplate() {
         Stage(t);
         Places(t);
         // Framed high on the screen: the question panel takes the bottom of it in this level.
-        level->m_playerCam = CamSpot(t, "PlayerCam", {0.0f, 3.0f, -9.5f}, {10.0f, 0.0f, 0.0f});
-        level->m_oppCam = CamSpot(t, "OppCam", {0.0f, 4.6f, -13.5f}, {13.0f, 0.0f, 0.0f});
+        level->m_playerCam = Marker(t, "PlayerCam", {0.0f, 3.0f, -9.5f}, {10.0f, 0.0f, 0.0f});
+        level->m_oppCam = Marker(t, "OppCam", {0.0f, 4.6f, -13.5f}, {13.0f, 0.0f, 0.0f});
         level->m_exploseEffect = BurstEffect(t, "Blast", {1.0f, 0.55f, 0.15f, 1.0f}, 50, 6.0f, 0.35f);
         // The question gates wait out of sight below the stage.
         GameObject* spot = GameObject::Create("GateSpot", t);

@@ -154,14 +154,6 @@ void Places(Engine::Transform* level) {
     markers->m_oppSPrefabs = TutorialOpponentTemplates();
 }
 
-Engine::Transform* CamSpot(Engine::Transform* level, const char* name, const glm::vec3& pos,
-                           const glm::vec3& euler) {
-    GameObject* go = GameObject::Create(name, level);
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalEulerAngles(euler);
-    return go->transform();
-}
-
 // The finish: a band across the court the loader moves behind the last line; finished
 // runners turn round there to face this camera.
 FinishLineHandler* Finish(Engine::Transform* level) {
@@ -294,8 +286,8 @@ Engine::Template BasketballLevelTemplate() {
         Places(t);
         level->m_hoopA = Hoop(t, "HoopA", -kHoopX);
         level->m_hoopB = Hoop(t, "HoopB", kHoopX);
-        level->m_playerCam = CamSpot(t, "PlayerCam", {0.0f, 3.3f, -6.0f}, {13.0f, 0.0f, 0.0f});
-        level->m_oppCam = CamSpot(t, "OppCam", {0.0f, 4.4f, -8.5f}, {16.0f, 0.0f, 0.0f});
+        level->m_playerCam = Marker(t, "PlayerCam", {0.0f, 3.3f, -6.0f}, {13.0f, 0.0f, 0.0f});
+        level->m_oppCam = Marker(t, "OppCam", {0.0f, 4.4f, -8.5f}, {16.0f, 0.0f, 0.0f});
         level->m_exploseEffect = BurstEffect(t, "Blast", {1.0f, 0.55f, 0.15f, 1.0f}, 40, 5.0f, 0.3f);
         CoinReward(t, level);
         level->m_ballTemplate = BallTemplate();

@@ -8,6 +8,14 @@
 
 namespace Content {
 
+Engine::Transform* Marker(Engine::Transform* parent, const char* name, const glm::vec3& pos,
+                          const glm::vec3& euler) {
+    Engine::GameObject* go = Engine::GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(pos);
+    go->transform()->SetLocalEulerAngles(euler);
+    return go->transform();
+}
+
 Engine::GameObject* MeshPart(Engine::Transform* parent, const char* name, Engine::PrimitiveMesh mesh,
                              Engine::MaterialPtr mat, const glm::vec3& pos, const glm::vec3& size) {
     Engine::GameObject* go = Engine::GameObject::Create(name, parent);

@@ -36,6 +36,9 @@ const std::vector<glm::vec4>& RunnerColours();
 glm::vec4 FlagColour(int country);
 
 // A child under `parent` drawn as `mesh` of `size` at local `pos`.
+// An empty marker (a camera spot, an anchor) at a local position and rotation.
+Engine::Transform* Marker(Engine::Transform* parent, const char* name, const glm::vec3& pos,
+                          const glm::vec3& euler = glm::vec3(0.0f));
 Engine::GameObject* MeshPart(Engine::Transform* parent, const char* name, Engine::PrimitiveMesh mesh,
                              Engine::MaterialPtr mat, const glm::vec3& pos, const glm::vec3& size);
 

@@ -31,12 +31,6 @@ using Engine::PrimitiveMesh;
 constexpr glm::vec4 kNamePlate{0.06f, 0.08f, 0.16f, 0.55f};
 constexpr glm::vec4 kPlayerNamePlate{0.1f, 0.42f, 0.16f, 0.8f}; // the player's own stands out
 
-GameObject* Marker(Engine::Transform* parent, const char* name, const glm::vec3& pos) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(pos);
-    return go;
-}
-
 // A headgear's parts sit on the head, whose centre is `head` and size `size`.
 void BuildHeadgear(Engine::Transform* rig, Headgear hat, const glm::vec3& head, float size) {
     using Engine::MakeMaterial;
@@ -233,7 +227,7 @@ const std::vector<DanceItem>& Dances() {
 // The swimmer's wake: foam thrown back and up from the waist, left behind in the world so
 // it trails. Hidden until the swim starts it.
 CombineEffect* BuildWake(Engine::Transform* runner) {
-    GameObject* wake = Marker(runner, "WaterTrail", {0.0f, 0.35f, -0.45f});
+    GameObject* wake = Marker(runner, "WaterTrail", {0.0f, 0.35f, -0.45f})->gameObject();
     wake->transform()->SetLocalEulerAngles({-25.0f, 180.0f, 0.0f}); // the cone opens along local +z
     auto* ps = wake->AddComponent<Engine::ParticleSystem>();
     ps->main.playOnAwake = false;
@@ -283,7 +277,8 @@ GameObject* BuildRunnerBase(GameObject& root, CharacterEntity* runner) {
     runner->m_kingHat = crown;
     // The race crown floats just above the name, so it never hides it; the marker goes with
     // the name bar when a skin moves the bar.
-    GameObject* kingMarker = Marker(nameBar->transform(), "KingRankMarker", {0.0f, 0.62f, 0.0f});
+    GameObject* kingMarker =
+        Marker(nameBar->transform(), "KingRankMarker", {0.0f, 0.62f, 0.0f})->gameObject();
     runner->m_kingRankMarker = kingMarker->transform();
     runner->m_waterTrailEffect = BuildWake(root.transform());
     return holder;
@@ -388,11 +383,11 @@ GameObject* BuildRunnerModel(Engine::Transform* parent, const std::string& name,
              {0.2f, legH + 0.05f, 0.2f});
     MeshPart(rig->transform(), "LegR", PrimitiveMesh::Capsule, pal.shoe, {0.15f, legH, 0.0f},
              {0.2f, legH + 0.05f, 0.2f});
-    skin->m_leftHandMarker = Marker(armL->transform(), "HandL", {0.0f, -0.3f, 0.0f})->transform();
-    skin->m_rightHandMarker = Marker(armR->transform(), "HandR", {0.0f, -0.3f, 0.0f})->transform();
+    skin->m_leftHandMarker = Marker(armL->transform(), "HandL", {0.0f, -0.3f, 0.0f});
+    skin->m_rightHandMarker = Marker(armR->transform(), "HandR", {0.0f, -0.3f, 0.0f});
     skin->m_crownMarker =
-        Marker(model->transform(), "CrownMarker", {0.0f, headY + shape.headSize * 0.55f, 0.0f})->transform();
-    skin->m_nameMarker = Marker(model->transform(), "NameMarker", {0.0f, headY + 0.75f, 0.0f})->transform();
+        Marker(model->transform(), "CrownMarker", {0.0f, headY + shape.headSize * 0.55f, 0.0f});
+    skin->m_nameMarker = Marker(model->transform(), "NameMarker", {0.0f, headY + 0.75f, 0.0f});
     return model;
 }
 
