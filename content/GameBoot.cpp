@@ -17,6 +17,7 @@ void BootGame(Engine::Runtime& runtime, const std::filesystem::path& dataDir) {
         return;
     }
     if (!dataDir.empty()) Engine::PlayerPrefs::OpenFolder(dataDir);
+    if (!runtime.GetSubsystem<Engine::FrameWrites>()) runtime.AddSubsystem<Engine::FrameWrites>();
     RegisterGame();
     Engine::SceneManager::LoadScene(QVFirstLoader::BOOT_SCENE);
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Mathf.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/Runtime.h"
 #include "qv/QVMath.h"
 
 #include <algorithm>
@@ -32,7 +33,9 @@ void UIDiamond::Collect(int coins, float delay) {
 bool UIDiamond::OnUpdate(float dt) {
     Engine::Transform* tm = transform();
     m_timer += dt;
-    if (glm::length(m_vel) >= 0.01f) {
+    // Its turn and size are only looked at; the flight itself is the position.
+    const bool drawn = Engine::Runtime::FrameIsDrawn();
+    if (drawn && glm::length(m_vel) >= 0.01f) {
         // Nose first along the way it flies.
         const float angle = std::atan2(-m_vel.x, m_vel.y) * Engine::Mathf::Rad2Deg;
         tm->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, angle));
@@ -43,7 +46,7 @@ bool UIDiamond::OnUpdate(float dt) {
         return false;
     }
     glm::vec3 pos = tm->localPosition();
-    tm->SetLocalScale(glm::vec3(std::clamp(glm::length(pos) / 100.0f, 0.35f, 1.0f)));
+    if (drawn) tm->SetLocalScale(glm::vec3(std::clamp(glm::length(pos) / 100.0f, 0.35f, 1.0f)));
     pos = Engine::Mathf::SmoothDamp(pos, glm::vec3(0.0f), m_vel, 0.175f * m_speedFactor,
                                     Engine::Mathf::Infinity, dt);
     tm->SetLocalPosition(pos);

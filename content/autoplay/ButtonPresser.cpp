@@ -35,8 +35,8 @@ bool TopmostAt(const Engine::Button& b, glm::vec2 at) {
     return false;
 }
 
-// Every button of the game's pages and adverts lives under the UI root; the list is walked
-// again only when the hierarchy has changed.
+// Every button of the game's pages and adverts lives under the UI root; the list (inactive
+// buttons too) is walked again only when objects or components have come, gone or moved.
 const std::vector<Engine::Ref<Engine::Button>>& UIButtons() {
     struct Cache {
         Engine::Ref<Engine::GameObject> root;
@@ -46,9 +46,9 @@ const std::vector<Engine::Ref<Engine::Button>>& UIButtons() {
     static Engine::RuntimeLocal<Cache> cache;
     Cache& c = cache;
     Engine::GameObject* root = UIHandler::I ? UIHandler::I->gameObject() : nullptr;
-    if (root != c.root.Get() || c.version != Engine::GameObject::HierarchyVersion()) {
+    if (root != c.root.Get() || c.version != Engine::GameObject::StructureVersion()) {
         c.root = root;
-        c.version = Engine::GameObject::HierarchyVersion();
+        c.version = Engine::GameObject::StructureVersion();
         c.buttons.clear();
         if (root)
             for (Engine::Button* b : root->GetComponentsInChildren<Engine::Button>(true))

@@ -80,6 +80,9 @@ public:
     // enabled, disabled or marked for destruction, so an answer found by walking up the
     // hierarchy (the canvas above, the body above) can be kept until it moves.
     static uint64_t HierarchyVersion() { return s_hierarchyVersion; }
+    // Moves on only when objects or components come, go or change parent, not when they are
+    // switched on or off: enough for an answer that counts inactive objects too.
+    static uint64_t StructureVersion() { return s_structureVersion; }
 
     // Searches over all loaded scenes.
     static GameObject* Find(std::string_view name);
@@ -103,7 +106,12 @@ private:
     }
     void UpdateActiveInHierarchy(bool parentActive);
     static void HierarchyChanged() { ++s_hierarchyVersion; }
+    static void StructureChanged() {
+        ++s_structureVersion;
+        ++s_hierarchyVersion;
+    }
     static inline uint64_t s_hierarchyVersion = 1;
+    static inline uint64_t s_structureVersion = 1;
 
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -369,6 +369,7 @@ void Runtime::MarkDontDestroyOnLoad(GameObject* go) {
             go->m_scene = m_persistent;
             m_persistent->m_roots.push_back(std::move(*it));
             from->m_roots.erase(it);
+            GameObject::StructureChanged();
             return;
         }
 }
@@ -403,7 +404,7 @@ void Runtime::SweepDestroyed() {
                     if (b->m_awoken) b->OnDestroy();
                 }
                 auto& list = owner->m_components;
-                GameObject::HierarchyChanged();
+                GameObject::StructureChanged();
                 for (auto it = list.begin(); it != list.end(); ++it)
                     if (it->get() == c) {
                         list.erase(it);
@@ -451,7 +452,7 @@ void Runtime::DestroyNow(GameObject* go) {
         if (it->get() == go) {
             std::unique_ptr<GameObject> doomed = std::move(*it);
             owner->erase(it);
-            GameObject::HierarchyChanged();
+            GameObject::StructureChanged();
             doomed.reset();
             return;
         }

@@ -54,6 +54,8 @@ public:
     // Whether this frame will be drawn by one of the subsystems (decided as the frame starts).
     // The headless game draws nothing, so what only changes the picture can be left out.
     bool drawsFrames() const { return m_drawsFrames; }
+    // The same for the current runtime (none: nothing is drawn).
+    static bool FrameIsDrawn() { return s_current && s_current->m_drawsFrames; }
 
     TimeState& time() { return m_time; }
     const TimeState& time() const { return m_time; }

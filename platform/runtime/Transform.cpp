@@ -255,7 +255,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         oldScene->m_roots.push_back(std::move(owned));
     }
     InvalidateSubtree(); // a new parent: everything below has new world values
-    GameObject::HierarchyChanged();
+    GameObject::StructureChanged();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

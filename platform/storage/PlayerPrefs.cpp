@@ -15,6 +15,15 @@ struct Prefs {
     uint64_t generation = NextGeneration();
     uint64_t storeId = NextGeneration(); // moves only when the store is replaced
     std::string openProblem;             // why the folder's store keeps nothing; empty when it does
+    bool gathering = false;              // between BeginGatheringWrites and its end
+    bool gatheredBatch = false;          // a write since then opened a batch on `store`
+
+    // The frame's batch lands before the store goes.
+    void CloseGathered() {
+        if (gatheredBatch && store) store->EndBatch();
+        gatheredBatch = false;
+    }
+    ~Prefs() { CloseGathered(); }
 };
 // Each runtime has its store; it is closed with the runtime.
 RuntimeLocal<Prefs> g_prefs;
@@ -24,6 +33,27 @@ KeyValueStore& PlayerPrefs::Store() {
     Prefs& prefs = g_prefs;
     if (!prefs.store) prefs.store = SettingsStore::OpenInMemory();
     return *prefs.store;
+}
+
+namespace {
+// The store a write goes to: while gathering, the first write opens the batch.
+KeyValueStore& WriteStore() {
+    KeyValueStore& store = PlayerPrefs::Store();
+    Prefs& prefs = g_prefs;
+    if (prefs.gathering && !prefs.gatheredBatch) {
+        prefs.gatheredBatch = true;
+        store.BeginBatch();
+    }
+    return store;
+}
+} // namespace
+
+void PlayerPrefs::BeginGatheringWrites() { g_prefs->gathering = true; }
+
+void PlayerPrefs::EndGatheringWrites() {
+    Prefs& prefs = g_prefs;
+    prefs.gathering = false;
+    prefs.CloseGathered();
 }
 
 void PlayerPrefs::OpenFolder(const std::filesystem::path& dataDir) {
@@ -48,6 +78,7 @@ uint64_t PlayerPrefs::FailedWrites() {
 
 std::unique_ptr<KeyValueStore> PlayerPrefs::SetStore(std::unique_ptr<KeyValueStore> store) {
     Prefs& prefs = g_prefs;
+    prefs.CloseGathered();
     prefs.generation = NextGeneration();
     prefs.storeId = NextGeneration();
     std::unique_ptr<KeyValueStore> previous = std::move(prefs.store);
@@ -61,20 +92,22 @@ uint64_t PlayerPrefs::Generation() { return g_prefs->generation; }
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
     return Store().GetInt(key, defaultValue);
 }
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int32_t value) { WriteStore().SetInt(key, value); }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Store().GetFloat(key, defaultValue);
 }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { WriteStore().SetFloat(key, value); }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    WriteStore().SetString(key, value);
+}
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { WriteStore().DeleteKey(key); }
 
 void PlayerPrefs::DeleteAll() {
-    Store().DeleteAll();
+    WriteStore().DeleteAll();
     g_prefs->generation = NextGeneration();
 }
 

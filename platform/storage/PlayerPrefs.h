@@ -4,6 +4,7 @@
 // ever written to an unintended place. The store belongs to the current runtime (a new
 // runtime starts on a fresh in-memory store; the runtime closes its store when it ends);
 // with no runtime, one process-wide store serves the tools.
+#include "platform/runtime/Subsystem.h"
 #include "platform/storage/KeyValueStore.h"
 
 #include <cstdint>
@@ -40,6 +41,12 @@ public:
     static std::unique_ptr<KeyValueStore> SetStore(std::unique_ptr<KeyValueStore> store);
     static void Close() { SetStore(nullptr); }
 
+    // Between these two, the first write opens a batch that the end closes: the writes of one
+    // frame are one step on disk (a coin counter set by each coin landing costs one commit a
+    // frame, not one a coin). Replacing the store, or the runtime ending, closes it too.
+    static void BeginGatheringWrites();
+    static void EndGatheringWrites();
+
     // Changes whenever the content may have changed behind a cache: the store was
     // replaced or emptied, or another runtime's store is current. Callers that cache
     // values compare it before trusting them.
@@ -48,6 +55,13 @@ public:
 // Writes made while one is alive land together or not at all: the win of a round and the
 // level it completes are one step on disk.
 //   { PlayerPrefs::Batch batch; UserData::NextRound(); UserData::NextLevel(); }
+// Gathers each frame's writes (see BeginGatheringWrites); the game boot adds it.
+class FrameWrites : public Subsystem {
+public:
+    void BeginFrame() override { PlayerPrefs::BeginGatheringWrites(); }
+    void EndFrame() override { PlayerPrefs::EndGatheringWrites(); }
+};
+
 class PlayerPrefs::Batch {
 public:
     Batch();

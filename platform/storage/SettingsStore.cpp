@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -161,6 +162,7 @@ struct SettingsStore::Impl {
     // Open batches (nested BeginBatch calls) and whether the outermost one began a transaction.
     int batchDepth = 0;
     bool batchOpen = false;
+    uint64_t batchWrites = 0; // writes made in the open batch: lost with it if it cannot commit
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* has = nullptr;
@@ -184,9 +186,11 @@ struct SettingsStore::Impl {
 
     // A write that did not happen: the game's progress is at stake, so the first one is an
     // error; a full disk fails every later write too, and those are only counted.
-    void WriteFailed(std::string_view what) {
+    void WriteFailed(std::string_view what, uint64_t writes = 1) {
         writeError = "could not " + std::string(what) + ": " + Error();
-        if (failedWrites++ == 0)
+        const bool first = failedWrites == 0;
+        failedWrites += writes;
+        if (first)
             Debug::LogError("Settings: progress cannot be saved in " + path.string() + ": " + writeError);
     }
 
@@ -553,6 +557,7 @@ bool SettingsStore::Set(std::string_view key, const SettingValue& value) {
         m_impl->WriteFailed("write \"" + std::string(key) + "\"");
         return false;
     }
+    m_impl->batchWrites += m_impl->batchOpen;
     return true;
 }
 
@@ -571,6 +576,7 @@ bool SettingsStore::DeleteKey(std::string_view key) {
         m_impl->WriteFailed("delete \"" + std::string(key) + "\"");
         return false;
     }
+    m_impl->batchWrites += m_impl->batchOpen;
     return true;
 }
 
@@ -581,6 +587,7 @@ bool SettingsStore::DeleteAll() {
         m_impl->WriteFailed("delete all settings");
         return false;
     }
+    m_impl->batchWrites += m_impl->batchOpen;
     return true;
 }
 
@@ -604,6 +611,7 @@ std::vector<SettingEntry> SettingsStore::Entries() const {
 bool SettingsStore::BeginBatch() {
     if (m_impl->batchDepth++ > 0 || RefuseWrite(*m_impl) || !m_impl->db) return true;
     m_impl->batchOpen = m_impl->Exec("BEGIN IMMEDIATE");
+    m_impl->batchWrites = 0;
     if (!m_impl->batchOpen) m_impl->WriteFailed("start a batch of writes");
     return m_impl->batchOpen;
 }
@@ -612,7 +620,8 @@ bool SettingsStore::EndBatch() {
     if (m_impl->batchDepth == 0 || --m_impl->batchDepth > 0 || !m_impl->batchOpen) return true;
     m_impl->batchOpen = false;
     if (m_impl->Exec("COMMIT")) return true;
-    m_impl->WriteFailed("finish a batch of writes");
+    // Every write of the batch is lost with it.
+    m_impl->WriteFailed("finish a batch of writes", std::max<uint64_t>(m_impl->batchWrites, 1));
     m_impl->Exec("ROLLBACK");
     return false;
 }

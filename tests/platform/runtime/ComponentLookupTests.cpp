@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,4 +117,36 @@ TEST(ComponentLookup, FramesAreDrawnOnlyWhileASubsystemDrawsThem) {
     screen->on = true;
     rt.Tick(0.02f);
     EXPECT_EQ(watcher->seen, (std::vector<bool>{false, false, true}));
+}
+
+// A list that counts inactive objects too is kept while only activity changes; objects or
+// components that come, go or move make it stale.
+TEST(ComponentLookup, StructureVersionMovesOnlyWhenObjectsOrComponentsChange) {
+    Runtime rt;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child", root->transform());
+    GameObject* other = GameObject::Create("Other");
+    auto* extra = child->AddComponent<Other>();
+    rt.Tick(0.02f);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"switched off", [&] { child->SetActive(false); }, false},
+        {"switched on", [&] { child->SetActive(true); }, false},
+        {"behaviour disabled", [&] { extra->SetEnabled(false); }, false},
+        {"component added", [&] { child->AddComponent<Base>(); }, true},
+        {"object created", [&] { GameObject::Create("New", root->transform()); }, true},
+        {"moved to another parent", [&] { child->transform()->SetParent(other->transform()); }, true},
+        {"component destroyed", [&] { Object::Destroy(extra), rt.Tick(0.02f); }, true},
+        {"object destroyed", [&] { Object::Destroy(child), rt.Tick(0.02f); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t hierarchy = GameObject::HierarchyVersion(), structure = GameObject::StructureVersion();
+        c.change();
+        EXPECT_EQ(GameObject::StructureVersion() != structure, c.moves) << c.what;
+        EXPECT_NE(GameObject::HierarchyVersion(), hierarchy)
+            << c.what << ": answers kept by activity must go";
+    }
 }

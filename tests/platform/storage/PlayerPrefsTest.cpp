@@ -1,10 +1,17 @@
 // The static settings facade and the switching of its current store.
 #include "platform/storage/PlayerPrefs.h"
 
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/storage/SettingsStore.h"
 #include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 using Engine::PlayerPrefs;
 
@@ -49,4 +56,61 @@ TEST(PlayerPrefs, SwitchingStores) {
     PlayerPrefs::OpenFolder(dir.path());
     EXPECT_EQ(PlayerPrefs::GetInt("COIN_NUMBER"), 70);
     PlayerPrefs::Close();
+}
+
+namespace {
+// Runs `inFrame` from a behaviour's Update, then the rest of the frame.
+struct Writer : Engine::Behaviour {
+    std::function<void()> inFrame;
+    void Update() override {
+        if (inFrame) inFrame();
+    }
+};
+} // namespace
+
+// A frame's writes land together when it ends: a process that dies in the middle of a frame
+// leaves none of them, one that dies after it has them all, and a store replaced in the middle
+// keeps what the frame had written to it.
+TEST(PlayerPrefs, AFramesWritesLandTogetherAtItsEnd) {
+    enum class Die { MidFrame, AfterFrame, AfterReplacingTheStore };
+    const struct {
+        Die die;
+        int level, coins; // what a fresh look at the file finds
+    } cases[] = {{Die::MidFrame, 4, 10}, {Die::AfterFrame, 5, 30}, {Die::AfterReplacingTheStore, 5, 30}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        {
+            auto store = Engine::SettingsStore::OpenInFolder(dir.path());
+            store->SetInt("LAST_LEVEL", 4);
+            store->SetInt("COIN_NUMBER", 10);
+        }
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Engine::Runtime rt;
+            PlayerPrefs::OpenFolder(dir.path());
+            rt.AddSubsystem<Engine::FrameWrites>();
+            auto* w = Engine::GameObject::Create("Writer")->AddComponent<Writer>();
+            w->inFrame = [&] {
+                PlayerPrefs::SetInt("LAST_LEVEL", 5);
+                for (int coin = 0; coin < 20; ++coin) // every landing coin adds one
+                    PlayerPrefs::SetInt("COIN_NUMBER", PlayerPrefs::GetInt("COIN_NUMBER") + 1);
+                if (PlayerPrefs::GetInt("COIN_NUMBER") != 30) _exit(3); // the frame reads its own writes
+                if (c.die == Die::MidFrame) _exit(0);
+                if (c.die == Die::AfterReplacingTheStore) {
+                    PlayerPrefs::SetStore(Engine::SettingsStore::OpenInMemory());
+                    _exit(0);
+                }
+            };
+            rt.Tick(1.0f / 60.0f);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the frame did not read back what it wrote";
+        auto store = Engine::SettingsStore::OpenInFolder(dir.path());
+        EXPECT_EQ(store->GetInt("LAST_LEVEL"), c.level) << static_cast<int>(c.die);
+        EXPECT_EQ(store->GetInt("COIN_NUMBER"), c.coins) << static_cast<int>(c.die);
+    }
 }

@@ -450,14 +450,24 @@ TEST(SettingsStore, FailedWritesAreCountedAndSaidOnce) {
             int failed = 0;
             for (int i = 0; i < 400; ++i)
                 failed += !store->SetString("KEY_" + std::to_string(i), std::string(2000, 'v'));
+            const bool reason = store->WriteError().find("could not write") != std::string::npos;
+            // A batch that cannot land loses every write in it, and each one counts.
+            const uint64_t before = store->FailedWrites();
+            store->BeginBatch();
+            for (int i = 0; i < 5; ++i)
+                store->SetString("BATCHED_" + std::to_string(i), std::string(2000, 'b'));
+            store->EndBatch();
+            const bool batchCounted = store->FailedWrites() - before >= 5 && !store->HasKey("BATCHED_0");
+            failed += static_cast<int>(store->FailedWrites() - before);
             const bool checks[] = {
                 failed > 0,                                                       // 10
                 store->FailedWrites() == static_cast<uint64_t>(failed),           // 11
                 ErrorLines(log) == 1 && log.Contains("progress cannot be saved"), // 12
-                store->WriteError().find("could not write") != std::string::npos, // 13
+                reason,                                                           // 13
                 store->GetInt("LAST_LEVEL") == 3,                                 // 14: what was saved stays
+                batchCounted,                                                     // 15
             };
-            for (int i = 4; i >= 0; --i)
+            for (int i = 5; i >= 0; --i)
                 if (!checks[i]) code = 10 + i;
         }
         _exit(code);
@@ -466,5 +476,5 @@ TEST(SettingsStore, FailedWritesAreCountedAndSaidOnce) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10 none failed, 11 miscounted, 12 not said once, 13 no reason, "
-                                         "14 lost a saved value";
+                                         "14 lost a saved value, 15 a failed batch miscounted";
 }
