@@ -25,13 +25,15 @@ struct Frame {
     glm::vec3 scale;
 };
 
-bool WorldFrame(const Transform* t, const glm::vec3& localCenter, Frame& f) {
+// Spheres and capsules need only the centre and scale; boxes their axes as well.
+bool WorldFrame(const Transform* t, const glm::vec3& localCenter, Frame& f, bool withAxes) {
     if (!t) return false;
     const glm::mat4 m = t->localToWorldMatrix();
     f.center = glm::vec3(m * glm::vec4(localCenter, 1.0f));
     const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]);
     f.scale = glm::vec3(glm::length(c0), glm::length(c1), glm::length(c2));
     if (!Finite(f.center) || !Finite(f.scale)) return false;
+    if (!withAxes) return true;
     // Orthonormal axes even under skew from non-uniform parent scale; a flattened axis keeps
     // a sensible direction so the box stays a box.
     glm::vec3 a0 = f.scale.x > 1e-12f ? c0 / f.scale.x : glm::vec3(1, 0, 0);
@@ -125,7 +127,7 @@ void BoxCollider::SetSize(const glm::vec3& size) {
 
 bool BoxCollider::BuildShape(WorldShape& out) const {
     Frame f;
-    if (!WorldFrame(transform(), center(), f)) return false;
+    if (!WorldFrame(transform(), center(), f, true)) return false;
     out = PhysicsShapes::MakeBox(f.center, f.axes, 0.5f * m_size * f.scale);
     return true;
 }
@@ -142,7 +144,7 @@ void SphereCollider::SetRadius(float radius) {
 
 bool SphereCollider::BuildShape(WorldShape& out) const {
     Frame f;
-    if (!WorldFrame(transform(), center(), f)) return false;
+    if (!WorldFrame(transform(), center(), f, false)) return false;
     out = PhysicsShapes::MakeCapsule(f.center, m_radius * std::max(f.scale.x, std::max(f.scale.y, f.scale.z)),
                                      0.0f);
     return true;
@@ -166,7 +168,7 @@ void CapsuleCollider::SetHeight(float height) {
 
 bool CapsuleCollider::BuildShape(WorldShape& out) const {
     Frame f;
-    if (!WorldFrame(transform(), center(), f)) return false;
+    if (!WorldFrame(transform(), center(), f, false)) return false;
     const float radius = m_radius * std::max(f.scale.x, f.scale.z);
     const float height = m_height * f.scale.y;
     out = PhysicsShapes::MakeCapsule(f.center, radius, std::max(0.0f, 0.5f * height - radius));

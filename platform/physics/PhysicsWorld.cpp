@@ -205,6 +205,7 @@ void PhysicsWorld::Step(float dt) {
     Prepare(dt);
 
     m_newPairs.clear();
+    m_newPairKeys.clear();
     // Kinematic bodies first, so dynamic ones meet them where they end up.
     for (size_t i = 0; i < m_bodyStates.size(); ++i)
         if (!m_bodyStates[i].dynamic) March(static_cast<int>(i));
@@ -224,7 +225,9 @@ void PhysicsWorld::Prepare(float dt) {
         Rigidbody* rb = slot.ref.Get();
         if (!rb || rb->IsMarkedForDestroy() || !rb->isActiveAndEnabled() || !rb->transform()) continue;
         Transform* t = rb->transform();
-        BodyState& b = m_bodyStates.emplace_back();
+        // Copied from a fresh one: cheaper than value-initialising in place.
+        static const BodyState kFresh{};
+        BodyState& b = m_bodyStates.emplace_back(kFresh);
         b.rb = rb;
         b.slot = static_cast<int>(s);
         b.start = t->position();
@@ -345,18 +348,25 @@ void PhysicsWorld::Prepare(float dt) {
         SortStatics();
     }
 
+    // A body's shapes are kept too: one that did not move since the last step (a parked car,
+    // a pickup) is not built again.
     m_movingShapes.clear();
+    m_kinematicWalls.clear();
     for (size_t k : m_movingSlots) {
         ColliderSlot& slot = m_colliders[k];
         Collider* c = slot.ref.Get();
         ShapeState& st = m_shapes.emplace_back();
-        if (!c->BuildShape(st.shape)) {
+        bool reused = false;
+        if (!BuildCachedShape(slot.cache, c, st.shape, reused)) {
             m_shapes.pop_back();
             continue;
         }
         FillShape(st, slot, c, m_slotToState[static_cast<size_t>(slot.bodySlot)]);
-        m_broad.push_back({st.shape.Bounds(), st.body, st.trigger});
-        m_movingShapes.push_back(static_cast<int>(m_shapes.size()) - 1);
+        m_broad.push_back({slot.cache.bounds, st.body, st.trigger});
+        const int index = static_cast<int>(m_shapes.size()) - 1;
+        m_movingShapes.push_back(index);
+        if (!st.trigger && !m_bodyStates[static_cast<size_t>(st.body)].dynamic)
+            m_kinematicWalls.push_back(index);
     }
     BuildBodyShapes();
 }
@@ -403,6 +413,12 @@ void PhysicsWorld::SortStatics() {
     }
 }
 
+void PhysicsWorld::DropShapeCaches() {
+    for (ColliderSlot& slot : m_colliders)
+        slot.cache.valid = false;
+    m_staticIds.clear(); // the scenery is built and sorted again
+}
+
 bool PhysicsWorld::CacheFits(const ShapeCache& cache, const Collider* c) {
     // Nothing about the collider's world pose or size changed since the shape was built.
     return cache.valid && cache.version == c->m_shapeVersion && cache.transform == c->transform() &&
@@ -431,8 +447,9 @@ void PhysicsWorld::BuildBodyShapes() {
         b.shapeCount = 0;
         b.feature = 0.0f;
     }
-    for (const ShapeState& s : m_shapes)
-        if (s.body >= 0) ++m_bodyStates[static_cast<size_t>(s.body)].shapeCount;
+    // Only the shapes built for bodies this step belong to one, in m_shapes order.
+    for (int i : m_movingShapes)
+        ++m_bodyStates[static_cast<size_t>(m_shapes[static_cast<size_t>(i)].body)].shapeCount;
     int next = 0;
     for (auto& b : m_bodyStates) {
         b.firstShape = next;
@@ -440,9 +457,9 @@ void PhysicsWorld::BuildBodyShapes() {
         b.shapeCount = 0;
     }
     m_bodyShapes.assign(static_cast<size_t>(next), 0);
-    for (size_t i = 0; i < m_shapes.size(); ++i) {
+    for (int index : m_movingShapes) {
+        const auto i = static_cast<size_t>(index);
         const ShapeState& s = m_shapes[i];
-        if (s.body < 0) continue;
         BodyState& b = m_bodyStates[static_cast<size_t>(s.body)];
         m_bodyShapes[static_cast<size_t>(b.firstShape + b.shapeCount)] = static_cast<int>(i);
         if (b.shapeCount == 0) {
@@ -491,9 +508,9 @@ void PhysicsWorld::GatherCandidates(int bodyIndex, const Aabb& area) {
     }
     // Moving bodies meet in the pair pass, except kinematic walls a dynamic body sweeps into.
     if (!b.dynamic) return;
-    for (int i : m_movingShapes) {
+    for (int i : m_kinematicWalls) {
         const Broad& o = m_broad[static_cast<size_t>(i)];
-        if (o.body == bodyIndex || o.trigger || m_bodyStates[static_cast<size_t>(o.body)].dynamic) continue;
+        if (o.body == bodyIndex) continue;
         if (o.aabb.Overlaps(area, kSkin)) m_candidates.push_back(i);
     }
 }
@@ -544,9 +561,15 @@ void PhysicsWorld::ResolveAgainstCandidates(int bodyIndex, glm::vec3& remaining)
     }
     if (m_hits.empty()) return;
     // Deepest first: on a floor of several boxes the one underneath settles the body, and the
-    // seam's edge then no longer reaches it.
-    std::stable_sort(m_hits.begin(), m_hits.end(),
-                     [](const Hit& x, const Hit& y) { return x.depth > y.depth; });
+    // seam's edge then no longer reaches it. Equal depths keep their order. There are seldom
+    // more than a few hits, and an insertion sort needs no buffer.
+    for (size_t i = 1; i < m_hits.size(); ++i) {
+        const Hit h = m_hits[i];
+        size_t j = i;
+        for (; j > 0 && h.depth > m_hits[j - 1].depth; --j)
+            m_hits[j] = m_hits[j - 1];
+        m_hits[j] = h;
+    }
     // Until the body first moves, the contacts found above still hold as they are.
     bool moved = false;
     for (const Hit& h : m_hits) {
@@ -673,9 +696,11 @@ PhysicsWorld::PairRecord& PhysicsWorld::Record(const ShapeState& sa, const Shape
     const ShapeState& a = swap ? sb : sa;
     const ShapeState& b = swap ? sa : sb;
     const uint64_t key = PairKey(a.id, b.id);
-    for (PairRecord& p : m_newPairs)
-        if (p.key == key) return p; // the first touch of the step describes the contact
-    PairRecord p;
+    // The first touch of the step describes the contact.
+    for (size_t i = 0; i < m_newPairKeys.size(); ++i)
+        if (m_newPairKeys[i] == key) return m_newPairs[i];
+    m_newPairKeys.push_back(key);
+    PairRecord& p = m_newPairs.emplace_back();
     p.key = key;
     p.idA = a.id;
     p.idB = b.id;
@@ -687,8 +712,7 @@ PhysicsWorld::PairRecord& PhysicsWorld::Record(const ShapeState& sa, const Shape
     p.point = c.point;
     p.normal = swap ? -c.normal : c.normal;
     p.relativeVelocity = VelocityOf(a) - VelocityOf(b);
-    m_newPairs.push_back(p);
-    return m_newPairs.back();
+    return p;
 }
 
 bool PhysicsWorld::StillRegistered(const Ref<Collider>& ref, uint32_t id) const {
@@ -697,8 +721,9 @@ bool PhysicsWorld::StillRegistered(const Ref<Collider>& ref, uint32_t id) const 
 }
 
 void PhysicsWorld::FindEvents() {
-    std::stable_sort(m_newPairs.begin(), m_newPairs.end(),
-                     [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+    // Record keeps one entry per key, so any sort gives the same order.
+    std::sort(m_newPairs.begin(), m_newPairs.end(),
+              [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
     m_events.clear();
     m_enters.clear();
     auto exitIfAlive = [this](const PairRecord& p) {
@@ -771,7 +796,7 @@ void PhysicsWorld::Deliver(const PairRecord& p, bool sideA, bool enter) {
     GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;
     const Ref<GameObject> receivers[2] = {Ref<GameObject>(go),
                                           Ref<GameObject>(bodyObject != go ? bodyObject : nullptr)};
-    std::vector<Ref<Behaviour>> listeners;
+    std::vector<Ref<Behaviour>>& listeners = m_listeners; // Deliver never runs inside itself
     for (const Ref<GameObject>& receiver : receivers) {
         GameObject* r = receiver.Get();
         if (!r || r->IsMarkedForDestroy()) continue;

@@ -25,6 +25,7 @@
 
 namespace Engine {
 
+class Behaviour;
 class Collider;
 class Rigidbody;
 class Transform;
@@ -66,6 +67,9 @@ public:
     // Pairs touching or overlapping after the last step.
     size_t ContactCount() const { return m_pairs.size(); }
     uint64_t stepCount() const { return m_stepCount; }
+
+    // Forgets every kept shape, so the next step builds each one afresh as from a new world.
+    void DropShapeCaches();
 
     // The nearest registered body on `go` or above it.
     static Rigidbody* FindBody(const GameObject* go);
@@ -191,6 +195,7 @@ private:
     std::vector<ShapeState> m_shapes;
     std::vector<Broad> m_broad;                          // parallel to m_shapes
     std::vector<int> m_staticShapes, m_movingShapes;     // shape indices this step
+    std::vector<int> m_kinematicWalls;                   // the solid shapes of kinematic bodies
     std::vector<size_t> m_staticSlotsNow, m_movingSlots; // collider slots taking part this step
     // Static shapes sorted along one axis, rebuilt only when the scenery changes: entries
     // are positions in m_staticShapes.
@@ -204,7 +209,9 @@ private:
     std::vector<int> m_candidates;
     std::vector<Hit> m_hits;
     std::vector<PairRecord> m_pairs, m_newPairs;
+    std::vector<uint64_t> m_newPairKeys; // parallel to m_newPairs until they are sorted
     std::vector<Event> m_events, m_enters;
+    std::vector<Ref<Behaviour>> m_listeners;
 };
 
 } // namespace Engine
