@@ -294,6 +294,7 @@ void PhysicsWorld::Prepare(float dt) {
     // Colliders of bodies that sit this step out count as scenery, built every step.
     m_staticSlotsNow.clear();
     m_staticIdsNow.clear();
+    m_staticLooks.clear();
     m_movingSlots.clear();
     bool staticsKept = true;
     for (size_t k = 0; k < m_colliders.size(); ++k) {
@@ -307,21 +308,22 @@ void PhysicsWorld::Prepare(float dt) {
             m_movingSlots.push_back(k);
             continue;
         }
-        staticsKept = staticsKept && slot.bodySlot < 0 && CacheFits(slot.cache, c);
+        staticsKept = staticsKept && slot.bodySlot < 0 && CacheFits(slot.cache, c, go->transform());
         m_staticSlotsNow.push_back(k);
         m_staticIdsNow.push_back(slot.id);
+        // Layers, trigger flags and materials change without notice: read while at hand.
+        const int layer = go->layer();
+        m_staticLooks.push_back({c->m_material, ValidLayer(layer) ? layer : 0, c->m_isTrigger});
     }
     if (staticsKept && m_staticIdsNow == m_staticIds) {
         m_shapes.resize(m_staticShapes.size());
         m_broad.resize(m_staticShapes.size());
-        // Layers, trigger flags and materials are read afresh; they change without notice.
         for (size_t i = 0; i < m_staticSlotsNow.size(); ++i) {
             ShapeState& st = m_shapes[i];
-            const Collider* c = st.collider;
-            const int layer = c->gameObject()->layer();
-            st.layer = ValidLayer(layer) ? layer : 0;
-            st.trigger = c->m_isTrigger;
-            st.material = c->m_material;
+            const Look& look = m_staticLooks[i];
+            st.layer = look.layer;
+            st.trigger = look.trigger;
+            st.material = look.material;
             m_broad[i].trigger = st.trigger;
         }
     } else {
@@ -403,10 +405,12 @@ void PhysicsWorld::SortStatics() {
                      [&](int a, int b) { return minOf(a) < minOf(b); });
     m_sweepMin.resize(count);
     m_sweepMaxSoFar.resize(count);
+    m_sweepBoxes.resize(count);
     float reach = -std::numeric_limits<float>::infinity();
     for (size_t r = 0; r < count; ++r) {
-        const Aabb& b =
-            m_broad[static_cast<size_t>(m_staticShapes[static_cast<size_t>(m_sweepOrder[r])])].aabb;
+        const int shape = m_staticShapes[static_cast<size_t>(m_sweepOrder[r])];
+        const Aabb& b = m_broad[static_cast<size_t>(shape)].aabb;
+        m_sweepBoxes[r] = {b, shape};
         m_sweepMin[r] = b.min[m_sweepAxis];
         reach = std::max(reach, b.max[m_sweepAxis]);
         m_sweepMaxSoFar[r] = reach;
@@ -419,14 +423,14 @@ void PhysicsWorld::DropShapeCaches() {
     m_staticIds.clear(); // the scenery is built and sorted again
 }
 
-bool PhysicsWorld::CacheFits(const ShapeCache& cache, const Collider* c) {
+bool PhysicsWorld::CacheFits(const ShapeCache& cache, const Collider* c, const Transform* t) {
     // Nothing about the collider's world pose or size changed since the shape was built.
-    return cache.valid && cache.version == c->m_shapeVersion && cache.transform == c->transform() &&
+    return cache.valid && cache.version == c->m_shapeVersion && cache.transform == t &&
            cache.worldVersion == cache.transform->worldVersion();
 }
 
 bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldShape& out, bool& reused) {
-    if (CacheFits(cache, c)) {
+    if (CacheFits(cache, c, c->transform())) {
         out = cache.shape;
         reused = true;
         return true;
@@ -503,8 +507,8 @@ void PhysicsWorld::GatherCandidates(int bodyIndex, const Aabb& area) {
     const auto begin = std::lower_bound(m_sweepMaxSoFar.begin(), m_sweepMaxSoFar.begin() + end, lo) -
                        m_sweepMaxSoFar.begin();
     for (auto r = begin; r < end; ++r) {
-        const int i = m_staticShapes[static_cast<size_t>(m_sweepOrder[static_cast<size_t>(r)])];
-        if (m_broad[static_cast<size_t>(i)].aabb.Overlaps(area, kSkin)) m_candidates.push_back(i);
+        const SweepBox& box = m_sweepBoxes[static_cast<size_t>(r)];
+        if (box.aabb.Overlaps(area, kSkin)) m_candidates.push_back(box.shape);
     }
     // Moving bodies meet in the pair pass, except kinematic walls a dynamic body sweeps into.
     if (!b.dynamic) return;

@@ -114,6 +114,17 @@ private:
         int body = -1;
         bool trigger = false;
     };
+    // What a static shape takes afresh from its collider every step.
+    struct Look {
+        PhysicMaterial material;
+        int layer = 0;
+        bool trigger = false;
+    };
+    // A static shape's bounds in sweep order, so the scan reads them in a row.
+    struct SweepBox {
+        PhysicsShapes::Aabb aabb;
+        int shape = 0;
+    };
     struct BodyState {
         Rigidbody* rb = nullptr;
         int slot = 0;
@@ -154,7 +165,7 @@ private:
         PhysicsShapes::Contact contact; // as found, before anything moved
     };
 
-    static bool CacheFits(const ShapeCache& cache, const Collider* c);
+    static bool CacheFits(const ShapeCache& cache, const Collider* c, const Transform* t);
     static bool BuildCachedShape(ShapeCache& cache, const Collider* c, PhysicsShapes::WorldShape& out,
                                  bool& reused);
     static void FillShape(ShapeState& s, const ColliderSlot& slot, Collider* c, int body);
@@ -202,6 +213,8 @@ private:
     std::vector<uint32_t> m_staticIds, m_staticIdsNow;
     std::vector<int> m_sweepOrder;
     std::vector<float> m_sweepMin, m_sweepMaxSoFar;
+    std::vector<SweepBox> m_sweepBoxes;
+    std::vector<Look> m_staticLooks; // parallel to m_staticSlotsNow
     int m_sweepAxis = 2;
     std::vector<BodyState> m_bodyStates;
     std::vector<int> m_bodyShapes;
