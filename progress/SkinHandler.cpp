@@ -49,9 +49,18 @@ bool SkinHandler::IsColorSkin(int id) const {
 
 const SkinDesc* SkinHandler::GetDesc(int id) const { return Desc(GetSkinByID(id)); }
 
+CharacterSkin* SkinHandler::Realise(CharacterSkin* skin) const {
+    if (skin && !skin->m_built && m_buildModel) {
+        skin->m_built = true;
+        m_buildModel(*skin);
+    }
+    return skin;
+}
+
 CharacterSkin* SkinHandler::Show(int skin, int col) {
     CharacterSkin* shown = GetSkinByID(skin);
     if (!shown && !m_skins.empty()) shown = m_skins.front().Get();
+    Realise(shown);
     for (const auto& s : m_skins)
         if (s) s->gameObject()->SetActive(s.Get() == shown);
     if (shown && Desc(shown) && Desc(shown)->m_isShapeSkin) {

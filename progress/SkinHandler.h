@@ -1,8 +1,11 @@
 #pragma once
 // The skin catalogue: one model per entry as children; shows the stored selection on the
-// racing runner, or any combination on the preview models.
+// racing runner, or any combination on the preview models. An entry's model may be only its
+// place (its CharacterSkin and SkinDesc) until it is first shown: then `m_buildModel` builds
+// its parts, so a catalogue of dozens of models costs one model until more are looked at.
 #include "platform/runtime/Behaviour.h"
 
+#include <functional>
 #include <vector>
 
 class CharacterSkin;
@@ -13,7 +16,8 @@ public:
     std::vector<Engine::Ref<CharacterSkin>> m_skins;
     int m_currSkin = -1;
     int m_currColor = -1;
-    Engine::Ref<CharacterSkin> m_skin; // the model shown
+    Engine::Ref<CharacterSkin> m_skin;                // the model shown
+    std::function<void(CharacterSkin&)> m_buildModel; // fills in a model not yet built
 
     void Awake() override;
     CharacterSkin* GetSkinByID(int id) const;
@@ -32,6 +36,8 @@ public:
     // selection that no entry has (an older or edited save) falls back the same way, and
     // the rest of the save stays as it is.
     void EnsureSelection() const;
+    // The model with its parts, built now if it was only a place so far.
+    CharacterSkin* Realise(CharacterSkin* skin) const;
 
 private:
     CharacterSkin* Show(int skin, int col);

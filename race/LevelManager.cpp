@@ -11,6 +11,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/LayerMask.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
@@ -155,8 +156,10 @@ void LevelManager::Update() {
     if (!IsNormalRun() || !m_player) return;
     CharacterEntity* first = level->GetFirstCharacter();
     if (m_kingHat && first && first->m_kingRankMarker) {
-        m_kingHat->SetPosition(first->m_kingRankMarker->position());
-        m_kingHat->SetEulerAngles(first->m_kingRankMarker->eulerAngles());
+        if (Engine::Runtime::FrameIsDrawn()) { // the crown only shows who leads
+            m_kingHat->SetPosition(first->m_kingRankMarker->position());
+            m_kingHat->SetEulerAngles(first->m_kingRankMarker->eulerAngles());
+        }
         // A runner that finished first wears its own crown.
         if (m_kingHat->gameObject()->activeSelf() && first->IsFinished())
             m_kingHat->gameObject()->SetActive(false);

@@ -15,6 +15,7 @@ public:
     Engine::Ref<Engine::SkinnedMeshRenderer> m_skinnedMeshRenderer;
     Engine::Ref<SkinDesc> m_desc;
     Engine::Ref<Engine::Transform> m_crownMarker, m_nameMarker, m_leftHandMarker, m_rightHandMarker;
+    bool m_built = true; // false while a catalogue entry is only its place (see SkinHandler)
 
     void Awake() override;
 };

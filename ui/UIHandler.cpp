@@ -85,7 +85,21 @@ void UIHandler::Start() {
     if (!gameObject()->IsMarkedForDestroy()) I = this;
 }
 
-UIPage* UIHandler::GetMenu(std::type_index type) const { return FindPage(m_menus, type); }
+UIPage* UIHandler::GetMenu(std::type_index type) const {
+    auto found = std::find_if(m_found.begin(), m_found.end(),
+                              [&](const FoundPage& f) { return f.type == type.name(); });
+    if (found != m_found.end() && found->at < m_menus.size())
+        if (UIPage* p = m_menus[found->at].Get(); IsClass(p, type)) return p;
+    for (size_t i = 0; i < m_menus.size(); ++i)
+        if (UIPage* p = m_menus[i].Get(); IsClass(p, type)) {
+            if (found == m_found.end())
+                m_found.push_back({type.name(), i});
+            else
+                found->at = i;
+            return p;
+        }
+    return nullptr;
+}
 
 GameObject* UIHandler::GetMenuObj(std::type_index type) const {
     UIPage* p = GetMenu(type);

@@ -84,6 +84,14 @@ public:
     void Start() override;
 
 private:
+    // Where a class's page was last found in m_menus (by its type name, one pointer per
+    // class), so the look-ups made every frame compare one entry instead of every page.
+    struct FoundPage {
+        const char* type;
+        size_t at;
+    };
+    mutable std::vector<FoundPage> m_found;
+
     UIPage* FindOnStack(std::type_index menuType) const;
     void Reopen(UIPage* page);
     void RefreshRaycasters();

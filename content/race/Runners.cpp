@@ -349,11 +349,12 @@ std::shared_ptr<const Engine::AnimatorController> RunnerController(bool runVaria
     return slot;
 }
 
-GameObject* BuildRunnerModel(Engine::Transform* parent, const std::string& name, const glm::vec4& colour,
-                             const BodyShape& shape, bool runVariants) {
+namespace {
+// The rig, animator, body, head, limbs and markers of `skin`'s model.
+void BuildRunnerParts(CharacterSkin* skin, const std::string& name, const glm::vec4& colour,
+                      const BodyShape& shape, bool runVariants) {
     const Palette& pal = Materials();
-    GameObject* model = GameObject::Create(name, parent);
-    auto* skin = model->AddComponent<CharacterSkin>();
+    GameObject* model = skin->gameObject();
     GameObject* rig = GameObject::Create("Rig", model->transform());
     auto* animator = rig->AddComponent<Engine::Animator>(RunnerController(runVariants));
     skin->m_animator = animator;
@@ -388,6 +389,22 @@ GameObject* BuildRunnerModel(Engine::Transform* parent, const std::string& name,
     skin->m_crownMarker =
         Marker(model->transform(), "CrownMarker", {0.0f, headY + shape.headSize * 0.55f, 0.0f});
     skin->m_nameMarker = Marker(model->transform(), "NameMarker", {0.0f, headY + 0.75f, 0.0f});
+}
+
+// A catalogue entry's parts, as its model is first shown.
+void BuildCatalogueModel(CharacterSkin& skin) {
+    const SkinItem* e = skin.m_desc ? FindSkinItem(skin.m_desc->m_id) : nullptr;
+    if (!e) return;
+    // A shape is tinted by the chosen colour when shown; until then it wears the first.
+    const glm::vec4 tint = e->kind == SkinItem::Kind::Shape ? Rgb(64, 156, 255) : e->col;
+    BuildRunnerParts(&skin, e->name, tint, e->body, false);
+}
+} // namespace
+
+GameObject* BuildRunnerModel(Engine::Transform* parent, const std::string& name, const glm::vec4& colour,
+                             const BodyShape& shape, bool runVariants) {
+    GameObject* model = GameObject::Create(name, parent);
+    BuildRunnerParts(model->AddComponent<CharacterSkin>(), name, colour, shape, runVariants);
     return model;
 }
 
@@ -409,11 +426,12 @@ const DanceItem* FindDanceItem(int id) {
 
 void BuildSkinCatalogue(Engine::Transform* parent) {
     auto* handler = parent->gameObject()->AddComponent<SkinHandler>();
+    handler->m_buildModel = BuildCatalogueModel;
     for (const SkinItem& e : Catalogue()) {
         const bool shape = e.kind == SkinItem::Kind::Shape, colour = e.kind == SkinItem::Kind::Colour;
-        // A shape is tinted by the chosen colour when shown; until then it wears the first.
-        const glm::vec4 tint = shape ? Rgb(64, 156, 255) : e.col;
-        GameObject* model = BuildRunnerModel(parent, e.name, tint, e.body, false);
+        GameObject* model = GameObject::Create(e.name, parent);
+        auto* skin = model->AddComponent<CharacterSkin>();
+        skin->m_built = false;
         auto* desc = model->AddComponent<SkinDesc>();
         desc->m_id = e.id;
         desc->m_price = e.price;
@@ -421,7 +439,6 @@ void BuildSkinCatalogue(Engine::Transform* parent) {
         desc->m_isColorSkin = colour;
         desc->m_col = e.col;
         desc->m_icon = std::string("skin_") + e.name;
-        auto* skin = model->GetComponent<CharacterSkin>();
         skin->m_desc = desc;
         handler->m_skins.emplace_back(skin);
     }
@@ -460,7 +477,8 @@ GameObject* BuildPlayerRig(Engine::Transform* parent) {
     arrow->SetActive(false);
     player->m_playerArrow = arrow;
     // Until the skin handler picks one, the first model is worn.
-    if (auto* first = skins->GetComponentInChildren<CharacterSkin>(true)) Wear(player, first);
+    if (auto* first = skins->GetComponentInChildren<CharacterSkin>(true))
+        Wear(player, player->m_skinHandler->Realise(first));
     return root;
 }
 

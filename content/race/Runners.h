@@ -108,7 +108,8 @@ Engine::GameObject* BuildPlayerRig(Engine::Transform* parent);
 // The opponent templates a level's start markers use.
 std::vector<LevelOppPosMarkers::OppTemplate> OpponentTemplates();
 std::vector<LevelOppPosMarkers::OppTemplate> TutorialOpponentTemplates();
-// The catalogue under `parent`: a SkinHandler on it and one model per entry as its children.
+// The catalogue under `parent`: a SkinHandler on it and one model per entry as its children,
+// each built when first shown.
 void BuildSkinCatalogue(Engine::Transform* parent);
 // The player's model standing in the trophy room at `pos` (local to `parent`), facing `yaw`:
 // an object with a HomePlayer and the catalogue's models.

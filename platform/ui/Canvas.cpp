@@ -116,6 +116,9 @@ void Canvas::Forget(Graphic* g) {
 }
 
 void Canvas::UpdateRootLayout() {
+    // A world-space canvas without a scaler is placed by its transform alone.
+    Refresh();
+    if (renderMode == RenderMode::WorldSpace && !m_scaler) return;
     RectTransform* rt = rectTransform();
     if (!rt || !isRootCanvas()) return;
     const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));

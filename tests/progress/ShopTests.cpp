@@ -8,9 +8,11 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/ShopPurchase.h"
+#include "progress/SkinDesc.h"
 #include "progress/SkinHandler.h"
 #include "progress/UISkinButton.h"
 #include "progress/UserData.h"
+#include "racers/CharacterSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,44 @@ TEST(ShopCatalogue, HasEnoughOfEveryKindAtPricesOfAFewRaces) {
         EXPECT_GE(Content::RunnerController(false)->FindState(0, "IDLE_" + std::to_string(i)), 0);
     for (int i = 1; i <= Content::HOME_IDLE_COUNT; ++i)
         EXPECT_GE(Content::RunnerController(false)->FindState(0, "WATCH_TV_" + std::to_string(i)), 0);
+}
+
+// Every entry is there from the start, but a model gets its parts only when first shown: the
+// catalogue answers for all, and a shown model wears its body, colour and markers.
+TEST(ShopCatalogue, ModelsAreBuiltWhenFirstShown) {
+    Engine::Runtime rt;
+    PlayerPrefs::SetStore(Engine::SettingsStore::OpenInMemory());
+    Engine::GameObject* go = Engine::GameObject::Create("Catalogue");
+    Content::BuildSkinCatalogue(go->transform());
+    auto* handler = go->GetComponent<SkinHandler>();
+    const auto& all = Content::SkinCatalogue();
+    ASSERT_EQ(handler->m_skins.size(), all.size());
+    const auto built = [&] {
+        int n = 0;
+        for (const auto& s : handler->m_skins)
+            n += s->m_built && s->m_animator && s->m_skinnedMeshRenderer && s->m_crownMarker;
+        return n;
+    };
+    EXPECT_EQ(built(), 0);
+    for (const SkinItem& e : all)
+        EXPECT_EQ(handler->GetDesc(e.id) ? handler->GetDesc(e.id)->m_price : -1, e.price) << e.name;
+
+    const SkinItem* shape = &all[1];
+    const SkinItem* colour = nullptr;
+    for (const SkinItem& e : all)
+        if (e.kind == SkinItem::Kind::Colour && !colour) colour = &e;
+    ASSERT_TRUE(shape->kind == SkinItem::Kind::Shape && colour);
+    CharacterSkin* shown = handler->UpdateUISkin(shape->id, colour->id);
+    ASSERT_EQ(shown, handler->GetSkinByID(shape->id));
+    EXPECT_EQ(built(), 1);
+    EXPECT_TRUE(shown->gameObject()->activeSelf());
+    EXPECT_EQ(shown->m_skinnedMeshRenderer->material()->color, colour->col) << "the body wears the colour";
+    EXPECT_EQ(handler->UpdateUISkin(shape->id, colour->id), shown);
+    EXPECT_EQ(shown->gameObject()->transform()->childCount(), 3) << "built once: the rig and two markers";
+    handler->UpdateUISkin(all[0].id, colour->id);
+    EXPECT_EQ(built(), 2);
+    EXPECT_FALSE(shown->gameObject()->activeSelf());
+    PlayerPrefs::Close();
 }
 
 TEST(ShopCatalogue, PriceTextsShowThePlainNumberWithTheCoin) {

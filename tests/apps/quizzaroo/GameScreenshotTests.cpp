@@ -181,7 +181,8 @@ TEST(GameWindow, ASwimLevelLooksUnlikeARunningOne) {
     Shot run, swim;
     QZ_TAKE_SHOT((std::vector<std::string>{"--autoplay", "--seed", "3", "--level", "1"}), 300, run);
     QZ_TAKE_SHOT((std::vector<std::string>{"--autoplay", "--seed", "3", "--level", "5"}), 300, swim);
-    const Area a = Measure(run, 60, 780, 380, 850), b = Measure(swim, 60, 780, 380, 850);
+    // A tall band, so where the wake's sparkles happen to fall moves the spread little.
+    const Area a = Measure(run, 60, 700, 380, 850), b = Measure(swim, 60, 700, 380, 850);
     EXPECT_GT(b.mean.y - b.mean.x, a.mean.y - a.mean.x + 35.0f)
         << "running " << a.mean.x << " " << a.mean.y << " " << a.mean.z << ", swimming " << b.mean.x << " "
         << b.mean.y << " " << b.mean.z;
