@@ -29,7 +29,7 @@ namespace {
 // The bytes a tag line holds: its name and arguments, one separator each.
 size_t LineBytes(const QV::TagLine& line) {
     size_t n = line.m_name.size();
-    for (const std::string& tag : line.m_tags)
+    for (const auto& tag : line.m_tags)
         n += tag.size() + 1;
     return n;
 }

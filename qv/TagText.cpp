@@ -11,12 +11,17 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace QV {
 namespace {
 
 bool IsSeparator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
-// Texts run to megabytes, so the two per-character scans (line ends, comment marks)
-// look at eight bytes at a time and only check single bytes in a word that may hold one.
+// Texts run to megabytes, so the per-character scans (line ends, comment marks, closing
+// quotes) look at sixteen bytes at a time where the processor can, else at eight, and only
+// check single bytes in a word that may hold a match.
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighs = 0x8080808080808080ULL;
 uint64_t Load8(const char* p) {
@@ -28,34 +33,71 @@ uint64_t Load8(const char* p) {
 uint64_t HasByteBelow(uint64_t v, uint64_t n) { return (v - kOnes * n) & ~v & kHighs; }
 uint64_t HasByte(uint64_t v, char c) { return HasByteBelow(v ^ (kOnes * static_cast<unsigned char>(c)), 1); }
 
-// First position at or after `from` where pred holds; `maybe` rules words out.
-template <typename Maybe, typename Pred>
-std::size_t ScanFor(std::string_view s, std::size_t from, Maybe maybe, Pred pred) {
+#if defined(__SSE2__)
+__m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+__m128i Eq(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+unsigned Bits(__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
+#endif
+
+// First position at or after `from` holding a byte of the set `Test` describes: Byte
+// tests one byte, MayHold rules 8-byte words out, Match16 gives one bit per byte of the set
+// among sixteen.
+template <typename Test> std::size_t ScanFor(std::string_view s, std::size_t from) {
     const char* d = s.data();
     const std::size_t n = s.size();
     std::size_t i = from;
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+        if (const unsigned bits = Bits(Test::Match16(Load16(d + i))))
+            return i + static_cast<std::size_t>(__builtin_ctz(bits));
+        i += 16;
+    }
+#endif
     for (;;) {
-        while (i + 8 <= n && !maybe(Load8(d + i)))
+        while (i + 8 <= n && !Test::MayHold(Load8(d + i)))
             i += 8;
         const std::size_t stop = i + 8 < n ? i + 8 : n;
         for (; i < stop; ++i)
-            if (pred(d[i])) return i;
+            if (Test::Byte(d[i])) return i;
         if (i >= n) return n;
     }
 }
 
-// Separators are all below 14.
-std::size_t FindSeparator(std::string_view s, std::size_t from) {
-    return ScanFor(
-        s, from, [](uint64_t v) { return HasByteBelow(v, 14) != 0; }, IsSeparator);
-}
+// Line ends; all are below 14.
+struct SeparatorSet {
+    static bool Byte(char c) { return IsSeparator(c); }
+    static bool MayHold(uint64_t v) { return HasByteBelow(v, 14) != 0; }
+#if defined(__SSE2__)
+    static __m128i Match16(__m128i v) {
+        return _mm_or_si128(_mm_or_si128(Eq(v, '\n'), Eq(v, '\r')), Eq(v, '\0'));
+    }
+#endif
+};
+std::size_t FindSeparator(std::string_view s, std::size_t from) { return ScanFor<SeparatorSet>(s, from); }
 
 // Characters that can start a comment or switch quoting.
-bool IsCommentRelevant(char c) { return c == '"' || c == '#' || c == '/'; }
-std::size_t FindCommentRelevant(std::string_view s, std::size_t from) {
-    return ScanFor(
-        s, from, [](uint64_t v) { return (HasByte(v, '"') | HasByte(v, '#') | HasByte(v, '/')) != 0; },
-        IsCommentRelevant);
+struct CommentSet {
+    static bool Byte(char c) { return c == '"' || c == '#' || c == '/'; }
+    static bool MayHold(uint64_t v) { return (HasByte(v, '"') | HasByte(v, '#') | HasByte(v, '/')) != 0; }
+#if defined(__SSE2__)
+    static __m128i Match16(__m128i v) {
+        return _mm_or_si128(_mm_or_si128(Eq(v, '"'), Eq(v, '#')), Eq(v, '/'));
+    }
+#endif
+};
+std::size_t FindCommentRelevant(std::string_view s, std::size_t from) { return ScanFor<CommentSet>(s, from); }
+
+// The closing quote of a quoted token.
+template <char C> struct CharSet {
+    static bool Byte(char c) { return c == C; }
+    static bool MayHold(uint64_t v) { return HasByte(v, C) != 0; }
+#if defined(__SSE2__)
+    static __m128i Match16(__m128i v) { return Eq(v, C); }
+#endif
+};
+template <char C> std::size_t FindChar(std::string_view s, std::size_t from) {
+    const std::size_t at = ScanFor<CharSet<C>>(s, from);
+    return at < s.size() ? at : std::string_view::npos;
 }
 
 char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -176,6 +218,75 @@ std::string_view TagTextBuffer::TakeLine(std::string* usedAppend) {
     return m_text.substr(start, end - start);
 }
 
+std::string_view TagTextBuffer::TakeCleanLine() {
+#if !defined(__SSE2__)
+    return TagNode::CleanString(TakeLine());
+#else
+    const char* d = m_text.data();
+    const std::size_t n = m_text.size();
+    const std::size_t start = m_pos;
+    std::size_t i = start;
+    std::size_t end = n;    // the line's separator
+    std::size_t stop = n;   // where a comment starts, else the line's end
+    bool inComment = false; // a comment was found: only the line's end is still wanted
+    bool inQuotes = false;
+    // A comment mark at k, as CleanString sees it; d[k + 1] being '/' also means it is
+    // still on the line.
+    auto opensComment = [&](std::size_t k) {
+        const char c = d[k];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            return false;
+        }
+        return !inQuotes && (c == '#' || (c == '/' && k + 1 < n && d[k + 1] == '/'));
+    };
+    for (;; i += 16) {
+        if (i + 16 > n) {
+            for (; i < n; ++i) {
+                if (IsSeparator(d[i])) {
+                    end = i;
+                    break;
+                }
+                if (!inComment && CommentSet::Byte(d[i]) && opensComment(i)) {
+                    stop = i;
+                    inComment = true;
+                }
+            }
+            break;
+        }
+        const __m128i v = Load16(d + i);
+        const unsigned sep = Bits(SeparatorSet::Match16(v));
+        if (!inComment) {
+            unsigned marks = Bits(CommentSet::Match16(v));
+            if (sep) marks &= (sep & (0u - sep)) - 1; // only those before the line's end
+            for (; marks; marks &= marks - 1) {
+                const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(marks));
+                if (opensComment(k)) {
+                    stop = k;
+                    inComment = true;
+                    break;
+                }
+            }
+        }
+        if (sep) {
+            end = i + static_cast<std::size_t>(__builtin_ctz(sep));
+            break;
+        }
+    }
+    if (!inComment) stop = end;
+    std::size_t b = start, e = stop;
+    while (b < e && TagNode::IsWhiteSpace(d[b]))
+        ++b;
+    while (e > b && TagNode::IsWhiteSpace(d[e - 1]))
+        --e;
+    std::size_t next = end;
+    while (next < n && IsSeparator(d[next]))
+        ++next;
+    m_pos = next;
+    return m_text.substr(b, e - b);
+#endif
+}
+
 std::size_t TagTextBuffer::NextNonWhitespace() {
     std::size_t i = m_pos;
     if (m_scanFrom <= i && i <= m_scanTo) i = m_scanTo;
@@ -184,6 +295,146 @@ std::size_t TagTextBuffer::NextNonWhitespace() {
     m_scanFrom = m_pos;
     m_scanTo = i;
     return i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Words, argument lists, the arena
+
+void TagStr::Own(std::string_view text) {
+    if (text.empty()) {
+        m_data = nullptr;
+        m_bits = 0;
+        return;
+    }
+    char* copy = new char[text.size()];
+    std::memcpy(copy, text.data(), text.size());
+    m_data = copy;
+    m_bits = text.size() | kOwned;
+}
+
+TagStr& TagStr::operator=(TagStr&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_data = other.m_data;
+        m_bits = other.m_bits;
+        other.m_data = nullptr;
+        other.m_bits = 0;
+    }
+    return *this;
+}
+
+TagStr& TagStr::operator=(std::string_view text) {
+    // `text` may be a view of this very word.
+    TagStr copy(text);
+    return *this = std::move(copy);
+}
+
+std::ostream& operator<<(std::ostream& os, const TagStr& s) { return os << s.view(); }
+
+TagArgs& TagArgs::operator=(const TagArgs& other) {
+    if (this != &other) {
+        TagArgs copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TagArgs& TagArgs::operator=(TagArgs&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_data = other.m_data;
+        m_size = other.m_size;
+        m_capacity = other.m_capacity;
+        other.m_data = nullptr;
+        other.m_size = other.m_capacity = 0;
+    }
+    return *this;
+}
+
+void TagArgs::CopyFrom(const TagArgs& other) {
+    if (other.m_size == 0) return;
+    Grow(other.m_size);
+    for (std::size_t i = 0; i < other.m_size; ++i)
+        m_data[i] = other.m_data[i];
+    m_size = other.m_size;
+}
+
+// Makes room for `n` words in an array of our own; borrowed words are copied into it.
+void TagArgs::Grow(std::size_t n) {
+    if (n < m_size) n = m_size;
+    if (m_capacity >= n && (m_capacity || n == 0)) return;
+    std::size_t capacity = m_capacity ? m_capacity * 2 : 4;
+    while (capacity < n)
+        capacity *= 2;
+    auto fresh = std::make_unique<TagStr[]>(capacity);
+    for (std::size_t i = 0; i < m_size; ++i) {
+        if (m_capacity)
+            fresh[i] = std::move(m_data[i]);
+        else
+            fresh[i] = m_data[i];
+    }
+    Release();
+    m_data = fresh.release();
+    m_capacity = static_cast<uint32_t>(capacity);
+}
+
+void TagArgs::Release() {
+    if (m_capacity) delete[] m_data;
+    m_data = nullptr;
+    m_capacity = 0;
+}
+
+void TagArgs::push_back(std::string_view arg) {
+    TagStr word(arg); // before growing: `arg` may view one of our own words
+    push_back(std::move(word));
+}
+
+void TagArgs::push_back(TagStr arg) {
+    const std::size_t size = m_size;
+    Grow(size + 1);
+    m_data[size] = std::move(arg);
+    m_size = static_cast<uint32_t>(size + 1);
+}
+
+void TagArgs::reserve(std::size_t n) {
+    const std::size_t size = m_size;
+    Grow(n);
+    m_size = static_cast<uint32_t>(size);
+}
+
+void TagArgs::clear() {
+    Release();
+    m_size = 0;
+}
+
+bool operator==(const TagArgs& a, const TagArgs& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i].view())) return false;
+    return true;
+}
+
+bool operator==(const TagArgs& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
+void TagArena::AddBlock(std::size_t atLeast) {
+    std::size_t size = m_nextBlock;
+    while (size < atLeast)
+        size *= 2;
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    m_cur = m_blocks.back().get();
+    m_end = m_cur + size;
+    m_nextBlock = size * 2 < kMaxBlock ? size * 2 : kMaxBlock;
+}
+
+void TagArena::Clear(std::size_t firstBlock) {
+    m_blocks.clear();
+    m_cur = m_end = nullptr;
+    m_nextBlock = firstBlock < kMinBlock ? kMinBlock : (firstBlock > kMaxBlock ? kMaxBlock : firstBlock);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,7 +473,7 @@ std::string_view TagNode::CleanString(std::string_view str) {
     return str.substr(b, e - b);
 }
 
-void TagNode::SplitCleaned(std::string_view s, std::vector<std::string>& tokens) {
+void TagNode::SplitCleaned(std::string_view s, std::vector<std::string_view>& tokens) {
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
@@ -231,7 +482,7 @@ void TagNode::SplitCleaned(std::string_view s, std::vector<std::string>& tokens)
         if (i >= n) break;
         const char c = s[i];
         if (c == '"' || c == '\'') {
-            const std::size_t close = s.find(c, i + 1);
+            const std::size_t close = c == '"' ? FindChar<'"'>(s, i + 1) : FindChar<'\''>(s, i + 1);
             if (close == std::string_view::npos) {
                 tokens.emplace_back(s.substr(i + 1));
                 break;
@@ -259,7 +510,9 @@ void TagNode::SplitCleaned(std::string_view s, std::vector<std::string>& tokens)
 bool TagNode::TokenizeLine(std::string_view str, std::vector<std::string>& tokens) {
     const std::string_view cleaned = CleanString(str);
     if (cleaned.empty()) return false;
-    SplitCleaned(cleaned, tokens);
+    std::vector<std::string_view> views;
+    SplitCleaned(cleaned, views);
+    tokens.insert(tokens.end(), views.begin(), views.end());
     return true;
 }
 
@@ -273,28 +526,36 @@ bool TagNode::FindBeginBracket(TagTextBuffer& builder) {
 // Lines
 
 bool TagLine::ParseFromLine(std::string_view line) {
-    m_tags.clear();
     const std::string_view cleaned = CleanString(line);
-    if (cleaned.empty()) return false;
-    SplitCleaned(cleaned, m_tags);
-    m_name = std::move(m_tags.front());
-    m_tags.erase(m_tags.begin());
+    if (cleaned.empty()) {
+        m_tags.clear();
+        return false;
+    }
+    std::vector<std::string_view> tokens;
+    SplitCleaned(cleaned, tokens);
+    // `line` may view this line's own words: copy before replacing them.
+    TagArgs args;
+    args.reserve(tokens.size() - 1);
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+        args.push_back(tokens[i]);
+    m_name = tokens.front();
+    m_tags = std::move(args);
     return true;
 }
 
-const std::string* TagLine::Arg(int argc) const {
+const TagStr* TagLine::Arg(int argc) const {
     if (argc < 0 || static_cast<std::size_t>(argc) >= m_tags.size()) return nullptr;
     return &m_tags[static_cast<std::size_t>(argc)];
 }
 
 std::string TagLine::GetOrgArg(int argc) const {
-    const std::string* arg = Arg(argc);
-    return arg ? *arg : std::string();
+    const TagStr* arg = Arg(argc);
+    return arg ? arg->str() : std::string();
 }
 
 bool TagLine::GetArgString(int argc, std::string& ret) const {
     ret.clear();
-    const std::string* arg = Arg(argc);
+    const TagStr* arg = Arg(argc);
     if (!arg) return false;
     std::string_view s = *arg;
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
@@ -312,33 +573,33 @@ bool TagLine::GetArgString(int argc, std::string& ret) const {
 
 bool TagLine::GetArgInt(int argc, int32_t& ret) const {
     ret = 0;
-    const std::string* arg = Arg(argc);
-    return arg && ParseInteger(*arg, ret);
+    const TagStr* arg = Arg(argc);
+    return arg && ParseInteger(arg->view(), ret);
 }
 
 bool TagLine::GetArgDword(int argc, uint32_t& ret) const {
     ret = 0;
-    const std::string* arg = Arg(argc);
-    return arg && ParseInteger(*arg, ret);
+    const TagStr* arg = Arg(argc);
+    return arg && ParseInteger(arg->view(), ret);
 }
 
 bool TagLine::GetArgInt64(int argc, int64_t& ret) const {
     ret = 0;
-    const std::string* arg = Arg(argc);
-    return arg && ParseInteger(*arg, ret);
+    const TagStr* arg = Arg(argc);
+    return arg && ParseInteger(arg->view(), ret);
 }
 
 bool TagLine::GetArgFloat(int argc, float& ret) const {
     ret = 0.0f;
-    const std::string* arg = Arg(argc);
-    return arg && ParseFloat(*arg, ret);
+    const TagStr* arg = Arg(argc);
+    return arg && ParseFloat(arg->view(), ret);
 }
 
 bool TagLine::GetArgBool(int argc, bool& ret) const {
     ret = false;
-    const std::string* arg = Arg(argc);
+    const TagStr* arg = Arg(argc);
     if (!arg || arg->empty()) return false;
-    const std::string& s = *arg;
+    const std::string_view s = *arg;
     if (EqualsIgnoreCase(s, "TRUE") || EqualsIgnoreCase(s, "YES") || s[0] == '1' || s[0] == 'Y') {
         ret = true;
         return true;
@@ -349,7 +610,7 @@ bool TagLine::GetArgBool(int argc, bool& ret) const {
 // "(1, 2, 3)" or "[1 2 3]": fills out[] as far as it gets; true only when exactly N
 // numbers stand before the closing bracket.
 template <int N> bool TagLine::ReadBracketed(int argc, float (&out)[N]) const {
-    const std::string* arg = Arg(argc);
+    const TagStr* arg = Arg(argc);
     if (!arg || arg->empty()) return false;
     const std::string_view s = *arg;
     if ((s.front() != '(' && s.front() != '[') || (s.back() != ')' && s.back() != ']')) return false;
@@ -417,7 +678,7 @@ void TagLine::AddTag(std::string_view tag, bool bAddQuotes) {
     if (bAddQuotes)
         m_tags.push_back("\"" + std::string(tag) + "\"");
     else
-        m_tags.emplace_back(tag);
+        m_tags.push_back(tag);
 }
 
 void TagLine::AddTagInt(int32_t value) { m_tags.push_back(std::to_string(value)); }
@@ -453,10 +714,10 @@ void TagLine::AddTagQuaternion(const glm::quat& quat) {
 }
 
 void TagLine::ToString(std::string& outStr) const {
-    outStr = m_name;
-    for (const std::string& tag : m_tags) {
+    outStr = m_name.view();
+    for (const TagStr& tag : m_tags) {
         outStr += ' ';
-        outStr += tag;
+        outStr += tag.view();
     }
 }
 
@@ -465,16 +726,22 @@ void TagLine::ToString(std::string& outStr) const {
 
 namespace {
 // Frees a subtree without recursing, however deep it is.
-void DestroyDirs(std::vector<std::unique_ptr<TagDir>>& dirs) {
-    std::vector<std::unique_ptr<TagDir>> pending = std::move(dirs);
+void DestroyDirs(std::vector<TagNodePtr<TagDir>>& dirs) {
+    std::vector<TagNodePtr<TagDir>> pending = std::move(dirs);
     dirs.clear();
     while (!pending.empty()) {
-        std::unique_ptr<TagDir> dir = std::move(pending.back());
+        TagNodePtr<TagDir> dir = std::move(pending.back());
         pending.pop_back();
         for (auto& child : dir->m_dirs)
             pending.push_back(std::move(child));
         dir->m_dirs.clear();
     }
+}
+
+// New nodes and words: in the arena and viewing the text, or on the heap with copies.
+template <typename T> TagNodePtr<T> NewNode(TagArena* arena) {
+    if (!arena) return TagNodePtr<T>(new T());
+    return TagNodePtr<T>(new (arena->Allocate(sizeof(T), alignof(T))) T());
 }
 } // namespace
 
@@ -487,21 +754,21 @@ void TagDir::Clear() {
 }
 
 TagLine* TagDir::AddLine(std::string lineStr) {
-    auto& line = m_lines.emplace_back(std::make_unique<TagLine>(std::move(lineStr)));
+    auto& line = m_lines.emplace_back(TagNodePtr<TagLine>(new TagLine(lineStr)));
     line->m_parent = this;
     m_nodes.push_back(line.get());
     return line.get();
 }
 
 TagDir* TagDir::AddDir(std::string dirStr) {
-    auto& dir = m_dirs.emplace_back(std::make_unique<TagDir>(std::move(dirStr)));
+    auto& dir = m_dirs.emplace_back(TagNodePtr<TagDir>(new TagDir(dirStr)));
     dir->m_parent = this;
     m_nodes.push_back(dir.get());
     return dir.get();
 }
 
 TagDir* TagDir::AddDir(std::string dirStr, std::string dirAtt) {
-    auto& dir = m_dirs.emplace_back(std::make_unique<TagDir>(std::move(dirStr), std::move(dirAtt)));
+    auto& dir = m_dirs.emplace_back(TagNodePtr<TagDir>(new TagDir(dirStr, std::move(dirAtt))));
     dir->m_parent = this;
     m_nodes.push_back(dir.get());
     return dir.get();
@@ -543,31 +810,37 @@ TagDir* TagDir::GetDir(std::string_view path, std::optional<std::string_view> at
 }
 
 // Header line, then blank lines up to the line that opens the body with '{'.
-bool TagDir::ParseHeader(TagTextBuffer& builder, std::vector<std::string>& tokens) {
+bool TagDir::ParseHeader(TagTextBuffer& builder, std::vector<std::string_view>& tokens, TagArena* arena) {
     const std::string_view header = builder.TakeLine();
     if (header.empty()) return false;
     tokens.clear();
-    if (!TokenizeLine(header, tokens) || tokens.size() > 2 || !IsValidTagName(tokens[0])) return false;
-    m_name = tokens[0];
+    const std::string_view cleaned = CleanString(header);
+    if (cleaned.empty()) return false;
+    SplitCleaned(cleaned, tokens);
+    if (tokens.size() > 2 || !IsValidTagName(tokens[0])) return false;
+    m_name = arena ? TagStr::Borrow(tokens[0]) : TagStr(tokens[0]);
     if (tokens.size() == 2)
-        m_attribute = tokens[1];
+        m_attribute = std::string(tokens[1]);
     else
         m_attribute.reset();
     while (!builder.Empty()) {
-        const std::string_view line = CleanString(builder.TakeLine());
+        const std::string_view line = builder.TakeCleanLine();
         if (!line.empty()) return line.front() == '{';
     }
     return false;
 }
 
-bool TagDir::ParseRecursive(TagTextBuffer& builder) {
-    std::vector<std::string> tokens;
-    if (!ParseHeader(builder, tokens)) return false;
+bool TagDir::ParseRecursive(TagTextBuffer& builder) { return Parse(builder, nullptr); }
+
+bool TagDir::Parse(TagTextBuffer& builder, TagArena* arena) {
+    std::vector<std::string_view> tokens;
+    tokens.reserve(8);
+    if (!ParseHeader(builder, tokens, arena)) return false;
 
     // A nested directory joins its parent only once it is complete, as if each level
     // were a recursive call that succeeded.
     struct Open {
-        std::unique_ptr<TagDir> owned; // null for this directory
+        TagNodePtr<TagDir> owned; // null for this directory
         TagDir* dir;
     };
     std::vector<Open> open;
@@ -584,30 +857,44 @@ bool TagDir::ParseRecursive(TagTextBuffer& builder) {
     while (!open.empty() && !builder.Empty()) {
         TagDir* dir = open.back().dir;
         const std::size_t lineStart = builder.Position();
-        const std::string_view line = CleanString(builder.TakeLine());
+        const std::string_view line = builder.TakeCleanLine();
         const bool braceFollows = FindBeginBracket(builder);
         if (line.empty()) continue;
         if (line.front() == '}') {
             close();
             continue;
         }
-        // Tokens go straight into the new line; a nested header is the rare case.
-        auto tagLine = std::make_unique<TagLine>();
-        std::vector<std::string>& lineTokens = tagLine->m_tags;
-        lineTokens.reserve(4);
-        SplitCleaned(line, lineTokens);
-        if (braceFollows && IsValidTagName(lineTokens.front())) {
+        tokens.clear();
+        SplitCleaned(line, tokens);
+        if (braceFollows && IsValidTagName(tokens.front())) {
             builder.Rewind(lineStart);
-            auto child = std::make_unique<TagDir>();
+            TagNodePtr<TagDir> child = NewNode<TagDir>(arena);
+            child->m_pooled = arena != nullptr;
             child->m_parent = dir;
-            if (!child->ParseHeader(builder, tokens)) return false;
+            if (!child->ParseHeader(builder, tokens, arena)) return false;
             TagDir* childDir = child.get();
             open.push_back({std::move(child), childDir});
             continue;
         }
+        TagNodePtr<TagLine> tagLine = NewNode<TagLine>(arena);
         tagLine->m_parent = dir;
-        tagLine->m_name = std::move(lineTokens.front());
-        lineTokens.erase(lineTokens.begin());
+        const std::size_t argCount = tokens.size() - 1;
+        if (arena) {
+            tagLine->m_pooled = true;
+            tagLine->m_name = TagStr::Borrow(tokens[0]);
+            if (argCount) {
+                auto* args =
+                    static_cast<TagStr*>(arena->Allocate(argCount * sizeof(TagStr), alignof(TagStr)));
+                for (std::size_t i = 0; i < argCount; ++i)
+                    new (args + i) TagStr(TagStr::Borrow(tokens[i + 1]));
+                tagLine->m_tags = TagArgs::Borrow(args, argCount);
+            }
+        } else {
+            tagLine->m_name = tokens[0];
+            tagLine->m_tags.reserve(argCount);
+            for (std::size_t i = 0; i < argCount; ++i)
+                tagLine->m_tags.push_back(tokens[i + 1]);
+        }
         dir->m_nodes.push_back(tagLine.get());
         dir->m_lines.push_back(std::move(tagLine));
     }
@@ -620,30 +907,42 @@ bool TagDir::ParseRecursive(TagTextBuffer& builder) {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-int TagFile::LoadFromData(std::string_view data, bool, bool) {
+TagFile::~TagFile() { m_root.Clear(); }
+
+void TagFile::Reset() {
     m_root.Clear();
     m_root.m_parent = nullptr;
-    TagTextBuffer buffer(data);
-    return m_root.ParseRecursive(buffer) ? 0 : 1;
+    // The root's name outlives a failed load (the loaders keep what they read before),
+    // so it must not go on viewing the text about to be dropped.
+    if (!m_root.m_name.OwnsText()) m_root.m_name = TagStr(m_root.m_name.view());
 }
 
-int TagFile::Load(const std::string& fileName, bool bOkToFail, bool bAbsolute) {
-    m_root.Clear();
-    m_root.m_parent = nullptr;
+int TagFile::LoadOwned(std::string text) {
+    Reset();
+    m_text = std::move(text);
+    // Nodes and argument lists take about as much room as the text they come from.
+    m_arena.Clear(m_text.size() + m_text.size() / 4);
+    TagTextBuffer buffer(m_text);
+    return m_root.Parse(buffer, &m_arena) ? 0 : 1;
+}
+
+int TagFile::LoadFromData(std::string_view data, bool, bool) { return LoadOwned(std::string(data)); }
+
+int TagFile::Load(const std::string& fileName, bool, bool) {
+    Reset();
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return 1;
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) return 1;
-    return LoadFromData(text.str(), bOkToFail, bAbsolute);
+    return LoadOwned(text.str());
 }
 
-int TagFile::LoadResource(std::string_view fileName, bool bOkToFail, bool bAbsolute) {
-    m_root.Clear();
-    m_root.m_parent = nullptr;
-    const std::optional<std::string> text = Engine::Resources::LoadText(fileName);
+int TagFile::LoadResource(std::string_view fileName, bool, bool) {
+    Reset();
+    std::optional<std::string> text = Engine::Resources::LoadText(fileName);
     if (!text) return 1;
-    return LoadFromData(*text, bOkToFail, bAbsolute);
+    return LoadOwned(std::move(*text));
 }
 
 } // namespace QV
