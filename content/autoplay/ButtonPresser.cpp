@@ -9,6 +9,10 @@
 #include "platform/ui/RectTransform.h"
 #include "ui/UIHandler.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Autoplay {
@@ -35,13 +39,21 @@ bool TopmostAt(const Engine::Button& b, glm::vec2 at) {
     return false;
 }
 
-// Every button of the game's pages and adverts lives under the UI root; the list (inactive
-// buttons too) is walked again only when objects or components have come, gone or moved.
-const std::vector<Engine::Ref<Engine::Button>>& UIButtons() {
+// Every button of the game's pages and adverts lives under the UI root; they are listed by
+// name (inactive ones too, in hierarchy order), and listed again only when objects or
+// components have come, gone or moved.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using ButtonsByName =
+    std::unordered_map<std::string, std::vector<Engine::Ref<Engine::Button>>, NameHash, std::equal_to<>>;
+
+const ButtonsByName& UIButtons() {
     struct Cache {
         Engine::Ref<Engine::GameObject> root;
         uint64_t version = ~0ull;
-        std::vector<Engine::Ref<Engine::Button>> buttons;
+        ButtonsByName buttons;
     };
     static Engine::RuntimeLocal<Cache> cache;
     Cache& c = cache;
@@ -52,7 +64,7 @@ const std::vector<Engine::Ref<Engine::Button>>& UIButtons() {
         c.buttons.clear();
         if (root)
             for (Engine::Button* b : root->GetComponentsInChildren<Engine::Button>(true))
-                c.buttons.emplace_back(b);
+                c.buttons[b->gameObject()->name()].emplace_back(b);
     }
     return c.buttons;
 }
@@ -60,9 +72,12 @@ const std::vector<Engine::Ref<Engine::Button>>& UIButtons() {
 } // namespace
 
 Engine::Button* FindPressable(std::string_view name) {
-    for (const Engine::Ref<Engine::Button>& ref : UIButtons()) {
+    const ButtonsByName& all = UIButtons();
+    const auto named = all.find(name);
+    if (named == all.end()) return nullptr;
+    for (const Engine::Ref<Engine::Button>& ref : named->second) {
         Engine::Button* b = ref.Get();
-        if (!b || b->gameObject()->name() != name) continue;
+        if (!b || b->gameObject()->name() != name) continue; // renamed since it was listed
         if (!b->gameObject()->activeInHierarchy() || !b->IsInteractable()) continue;
         if (TopmostAt(*b, Centre(*b))) return b;
     }

@@ -80,8 +80,8 @@ public:
     // enabled, disabled or marked for destruction, so an answer found by walking up the
     // hierarchy (the canvas above, the body above) can be kept until it moves.
     static uint64_t HierarchyVersion() { return s_hierarchyVersion; }
-    // Moves on only when objects or components come, go or change parent, not when they are
-    // switched on or off: enough for an answer that counts inactive objects too.
+    // Moves on only when objects or components come, go, change parent or are renamed, not
+    // when they are switched on or off: enough for an answer that counts inactive objects too.
     static uint64_t StructureVersion() { return s_structureVersion; }
 
     // Searches over all loaded scenes.

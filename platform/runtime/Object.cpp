@@ -5,6 +5,13 @@
 
 namespace Engine {
 
+// A name is what objects are found by, so lists kept by name go stale with it.
+void Object::SetName(std::string name) {
+    if (name == m_name) return;
+    m_name = std::move(name);
+    if (dynamic_cast<GameObject*>(this)) GameObject::StructureChanged();
+}
+
 Object::Object() {
     if (s_generations.empty()) s_generations.push_back(UINT32_MAX); // slot 0: matches no handle
     if (!s_freeSlots.empty()) {

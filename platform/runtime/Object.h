@@ -18,7 +18,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    void SetName(std::string name);
     int GetInstanceID() const { return static_cast<int>(m_slot); }
 
     // Deferred: the object goes at the end of the frame (or after `delay` seconds).

@@ -139,6 +139,7 @@ TEST(ComponentLookup, StructureVersionMovesOnlyWhenObjectsOrComponentsChange) {
         {"component added", [&] { child->AddComponent<Base>(); }, true},
         {"object created", [&] { GameObject::Create("New", root->transform()); }, true},
         {"moved to another parent", [&] { child->transform()->SetParent(other->transform()); }, true},
+        {"renamed", [&] { child->SetName("Renamed"); }, true},
         {"component destroyed", [&] { Object::Destroy(extra), rt.Tick(0.02f); }, true},
         {"object destroyed", [&] { Object::Destroy(child), rt.Tick(0.02f); }, true},
     };
