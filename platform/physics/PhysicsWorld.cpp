@@ -617,10 +617,11 @@ void PhysicsWorld::SolveBodyPairs() {
     for (int iter = 0; iter < kPairIterations; ++iter) {
         bool pushedAny = false;
         for (size_t i = 0; i < n; ++i) {
+            BodyState& A = m_bodyStates[i];
+            if (A.shapeCount == 0) continue;
             for (size_t j = i + 1; j < n; ++j) {
-                BodyState& A = m_bodyStates[i];
                 BodyState& B = m_bodyStates[j];
-                if (A.shapeCount == 0 || B.shapeCount == 0) continue;
+                if (B.shapeCount == 0) continue;
                 const bool solid = A.dynamic || B.dynamic;
                 if (iter > 0 && !solid) continue;
                 if (!A.aabb.Overlaps(B.aabb, kSkin)) continue;
