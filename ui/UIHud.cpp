@@ -2,6 +2,7 @@
 
 #include "modes/CoinBossHandler.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -29,7 +30,8 @@ float BarWidth(const Engine::Image* bar) {
 } // namespace
 
 void UIOpp::Update() {
-    if (!m_opp || !m_level || !m_rectTM) return;
+    // Where a rival stands on the bar only shows.
+    if (!m_opp || !m_level || !m_rectTM || !Engine::Runtime::FrameIsDrawn()) return;
     m_rankProgress = m_level->GetRankProgress(m_opp->transform()->position().z);
     glm::vec2 p = m_rectTM->anchoredPosition();
     p.x = m_rankProgress * BarWidth(m_owner.Get());
@@ -37,7 +39,7 @@ void UIOpp::Update() {
 }
 
 void UIRanMarkerFollower::Update() {
-    if (!m_owner || !m_rectTM) return;
+    if (!m_owner || !m_rectTM || !Engine::Runtime::FrameIsDrawn()) return;
     glm::vec2 p = m_rectTM->anchoredPosition();
     p.x = m_owner->fillAmount() * BarWidth(m_owner.Get());
     m_rectTM->SetAnchoredPosition(p);

@@ -38,9 +38,10 @@ void AudioSystem::Unregister(AudioSource* source) {
 }
 
 void AudioSystem::BeginFrame() {
+    if (m_playing.empty()) return;
     const float dt = Time::unscaledDeltaTime();
-    auto snapshot = m_playing;
-    for (const auto& r : snapshot)
+    m_walk.assign(m_playing.begin(), m_playing.end()); // a source may stop or start another
+    for (const auto& r : m_walk)
         if (AudioSource* s = r.Get()) s->Advance(dt);
     m_playing.erase(
         std::remove_if(m_playing.begin(), m_playing.end(), [](const Ref<AudioSource>& r) { return !r; }),

@@ -25,6 +25,7 @@ public:
 private:
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<Ref<AudioSource>> m_playing;
+    std::vector<Ref<AudioSource>> m_walk; // the frame's copy of m_playing, its memory kept
 };
 
 namespace Audio {

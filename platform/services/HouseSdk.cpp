@@ -60,6 +60,7 @@ HouseSdk::~HouseSdk() = default;
 HouseSdk* HouseSdk::Current() { return dynamic_cast<HouseSdk*>(&SabloSdk::getInstance()); }
 
 void HouseSdk::Pump() {
+    if (m_queue.empty()) return;
     std::deque<std::function<void()>> now;
     now.swap(m_queue); // what these calls cause waits for the next frame
     for (auto& call : now)

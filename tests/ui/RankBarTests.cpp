@@ -2,6 +2,7 @@
 // markers and the death line on the place that no longer qualifies.
 #include "HudKit.h"
 
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/QVText.h"
@@ -17,6 +18,12 @@ class EnableCounter : public Engine::Behaviour {
 public:
     int enables = 0;
     void OnEnable() override { ++enables; }
+};
+
+// A screen that draws every frame: the runner markers only show, so they move only then.
+class DrawingScreen : public Engine::Subsystem {
+public:
+    bool DrawsFrames() const override { return true; }
 };
 
 } // namespace
@@ -111,6 +118,7 @@ TEST_F(RankBarTest, MarkersFollowProgressAndTheDeathLineTheFirstPlaceOut) {
         l.runners[i]->transform()->SetPosition({0.0f, 0.0f, z[i]});
     ShowBar(l);
     Bar().m_topToWin = 2;
+    Engine::Runtime::Current()->AddSubsystem<DrawingScreen>();
     Frames(2);
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(Marker(i)->anchoredPosition().x, z[i] / kFinishZ * BarWidth(), 0.01f) << "marker " << i;
