@@ -536,13 +536,22 @@ void PhysicsWorld::March(int bodyIndex) {
     }
     const float length = glm::length(b.disp);
     const int pieces = std::clamp(static_cast<int>(std::ceil(length / (0.5f * b.feature))), 1, kMaxPieces);
+    // Trigger overlaps need a trigger on one side and scenery on the other; without one the
+    // test would find nothing on any piece.
+    bool triggers = false;
+    for (int k = 0; k < b.shapeCount && !triggers; ++k)
+        triggers = m_shapes[static_cast<size_t>(m_bodyShapes[static_cast<size_t>(b.firstShape + k)])].trigger;
+    for (size_t k = 0; k < m_candidates.size() && !triggers; ++k) {
+        const ShapeState& so = m_shapes[static_cast<size_t>(m_candidates[k])];
+        triggers = so.trigger && so.body < 0;
+    }
     glm::vec3 remaining = b.disp;
     for (int k = pieces; k > 0; --k) {
         const glm::vec3 delta = remaining / static_cast<float>(k);
         remaining -= delta;
         MoveBody(b, delta);
         if (b.dynamic) ResolveAgainstCandidates(bodyIndex, remaining);
-        TestTriggerCandidates(bodyIndex);
+        if (triggers) TestTriggerCandidates(bodyIndex);
     }
 }
 
