@@ -67,7 +67,8 @@ int GameSession::Finish() const {
         return 1;
     }
     // Progress that was asked to be kept and was not: the store said why when it happened
-    // (when it was opened, or at the first write that failed).
+    // (when it was opened, or at the first write that failed). What is still gathered lands first.
+    Engine::PlayerPrefs::EndGatheringWrites();
     if (!m_options.inMemory && !Engine::PlayerPrefs::SaveProblem().empty()) {
         if (const uint64_t failed = Engine::PlayerPrefs::FailedWrites(); failed > 0)
             std::fprintf(stderr,

@@ -16,7 +16,7 @@ struct Prefs {
     uint64_t storeId = NextGeneration(); // moves only when the store is replaced
     std::string openProblem;             // why the folder's store keeps nothing; empty when it does
     bool gathering = false;              // between BeginGatheringWrites and its end
-    bool gatheredBatch = false;          // a write since then opened a batch on `store`
+    bool gatheredBatch = false;          // a gathered write opened a batch on `store`
 
     // The frame's batch lands before the store goes.
     void CloseGathered() {
@@ -49,11 +49,23 @@ KeyValueStore& WriteStore() {
 } // namespace
 
 void PlayerPrefs::BeginGatheringWrites() { g_prefs->gathering = true; }
+void PlayerPrefs::LandGatheredWrites() { g_prefs->CloseGathered(); }
+bool PlayerPrefs::HasGatheredWrites() { return g_prefs->gatheredBatch; }
 
 void PlayerPrefs::EndGatheringWrites() {
     Prefs& prefs = g_prefs;
     prefs.gathering = false;
     prefs.CloseGathered();
+}
+
+void FrameWrites::EndFrame() {
+    if (!PlayerPrefs::HasGatheredWrites()) {
+        m_frames = 0;
+        return;
+    }
+    if (++m_frames < kFramesPerLanding) return;
+    m_frames = 0;
+    PlayerPrefs::LandGatheredWrites();
 }
 
 void PlayerPrefs::OpenFolder(const std::filesystem::path& dataDir) {
@@ -72,7 +84,8 @@ std::string PlayerPrefs::SaveProblem() {
 }
 
 uint64_t PlayerPrefs::FailedWrites() {
-    const Prefs& prefs = g_prefs;
+    Prefs& prefs = g_prefs;
+    prefs.CloseGathered();
     return prefs.store ? prefs.store->FailedWrites() : 0;
 }
 

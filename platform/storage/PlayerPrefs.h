@@ -41,27 +41,35 @@ public:
     static std::unique_ptr<KeyValueStore> SetStore(std::unique_ptr<KeyValueStore> store);
     static void Close() { SetStore(nullptr); }
 
-    // Between these two, the first write opens a batch that the end closes: the writes of one
-    // frame are one step on disk (a coin counter set by each coin landing costs one commit a
-    // frame, not one a coin). Replacing the store, or the runtime ending, closes it too.
+    // While gathering, the first write opens a batch that the next landing closes: the writes
+    // of a few frames are one step on disk (a coin counter set by each coin that lands costs
+    // one commit, not one a coin). Replacing or closing the store lands them, and so does
+    // asking for FailedWrites, which then counts them (SaveProblem says what is known so far).
     static void BeginGatheringWrites();
-    static void EndGatheringWrites();
+    static void LandGatheredWrites();
+    static bool HasGatheredWrites();
+    static void EndGatheringWrites(); // lands them and writes through from then on
 
     // Changes whenever the content may have changed behind a cache: the store was
     // replaced or emptied, or another runtime's store is current. Callers that cache
     // values compare it before trusting them.
     static uint64_t Generation();
 };
+// Gathers the writes of a few frames in a row (see BeginGatheringWrites); the game boot adds
+// it. A process killed in between loses at most those frames' writes, all of them together.
+class FrameWrites : public Subsystem {
+public:
+    static constexpr int kFramesPerLanding = 6; // a tenth of a second at 60 frames a second
+    void BeginFrame() override { PlayerPrefs::BeginGatheringWrites(); }
+    void EndFrame() override;
+
+private:
+    int m_frames = 0; // frames ended since the gathered writes began
+};
+
 // Writes made while one is alive land together or not at all: the win of a round and the
 // level it completes are one step on disk.
 //   { PlayerPrefs::Batch batch; UserData::NextRound(); UserData::NextLevel(); }
-// Gathers each frame's writes (see BeginGatheringWrites); the game boot adds it.
-class FrameWrites : public Subsystem {
-public:
-    void BeginFrame() override { PlayerPrefs::BeginGatheringWrites(); }
-    void EndFrame() override { PlayerPrefs::EndGatheringWrites(); }
-};
-
 class PlayerPrefs::Batch {
 public:
     Batch();

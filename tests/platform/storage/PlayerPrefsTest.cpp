@@ -68,15 +68,19 @@ struct Writer : Engine::Behaviour {
 };
 } // namespace
 
-// A frame's writes land together when it ends: a process that dies in the middle of a frame
-// leaves none of them, one that dies after it has them all, and a store replaced in the middle
-// keeps what the frame had written to it.
-TEST(PlayerPrefs, AFramesWritesLandTogetherAtItsEnd) {
-    enum class Die { MidFrame, AfterFrame, AfterReplacingTheStore };
+// The writes of a few frames land together: a process that dies before the landing leaves
+// none of them, one that dies after it has them all, and replacing the store or asking how many
+// writes failed lands them at once.
+TEST(PlayerPrefs, GatheredWritesLandTogether) {
+    enum class Die { MidFrame, BeforeTheLanding, AfterTheLanding, AfterReplacingTheStore, AfterCounting };
     const struct {
         Die die;
         int level, coins; // what a fresh look at the file finds
-    } cases[] = {{Die::MidFrame, 4, 10}, {Die::AfterFrame, 5, 30}, {Die::AfterReplacingTheStore, 5, 30}};
+    } cases[] = {{Die::MidFrame, 4, 10},
+                 {Die::BeforeTheLanding, 4, 10},
+                 {Die::AfterTheLanding, 5, 30},
+                 {Die::AfterReplacingTheStore, 5, 30},
+                 {Die::AfterCounting, 5, 30}};
     for (const auto& c : cases) {
         TempDir dir;
         {
@@ -92,23 +96,27 @@ TEST(PlayerPrefs, AFramesWritesLandTogetherAtItsEnd) {
             rt.AddSubsystem<Engine::FrameWrites>();
             auto* w = Engine::GameObject::Create("Writer")->AddComponent<Writer>();
             w->inFrame = [&] {
+                w->inFrame = nullptr;
                 PlayerPrefs::SetInt("LAST_LEVEL", 5);
                 for (int coin = 0; coin < 20; ++coin) // every landing coin adds one
                     PlayerPrefs::SetInt("COIN_NUMBER", PlayerPrefs::GetInt("COIN_NUMBER") + 1);
                 if (PlayerPrefs::GetInt("COIN_NUMBER") != 30) _exit(3); // the frame reads its own writes
                 if (c.die == Die::MidFrame) _exit(0);
-                if (c.die == Die::AfterReplacingTheStore) {
-                    PlayerPrefs::SetStore(Engine::SettingsStore::OpenInMemory());
-                    _exit(0);
-                }
             };
-            rt.Tick(1.0f / 60.0f);
+            const int frames = c.die == Die::AfterTheLanding ? Engine::FrameWrites::kFramesPerLanding
+                                                             : Engine::FrameWrites::kFramesPerLanding - 1;
+            for (int f = 0; f < frames; ++f)
+                rt.Tick(1.0f / 60.0f);
+            if (c.die == Die::AfterReplacingTheStore)
+                PlayerPrefs::SetStore(Engine::SettingsStore::OpenInMemory());
+            if (c.die == Die::AfterCounting && PlayerPrefs::FailedWrites() != 0) _exit(4);
             _exit(0);
         }
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0) << "the frame did not read back what it wrote";
+        ASSERT_EQ(WEXITSTATUS(status), 0)
+            << "3: the frame did not read back what it wrote, 4: a write failed";
         auto store = Engine::SettingsStore::OpenInFolder(dir.path());
         EXPECT_EQ(store->GetInt("LAST_LEVEL"), c.level) << static_cast<int>(c.die);
         EXPECT_EQ(store->GetInt("COIN_NUMBER"), c.coins) << static_cast<int>(c.die);
