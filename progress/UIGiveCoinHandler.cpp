@@ -10,7 +10,9 @@
 #include "qv/QVAudioManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 // Sections: shared flight | UIGiveCoinHandler | UIGivePPHandler
 
@@ -69,11 +71,13 @@ void Park(UIDiamond* d, Icons& pool) {
     pool.emplace_back(d);
 }
 
-// One frame of every icon, last to first; `land` gets each arrival's amount.
+// One frame of every icon, last to first; `land` gets what this frame's arrivals carried,
+// once (the wallet is written once a frame, however many coins land in it).
 void Step(Icons& flying, Icons& pool, float& tapticCount, CombineEffect* effect,
           const std::function<void(int)>& land) {
     const float dt = Engine::Time::deltaTime();
     bool landed = false;
+    int64_t carried = 0;
     for (size_t i = flying.size(); i-- > 0;) {
         UIDiamond* d = flying[i].Get();
         if (!d) {
@@ -83,15 +87,20 @@ void Step(Icons& flying, Icons& pool, float& tapticCount, CombineEffect* effect,
         if (!d->OnUpdate(dt)) continue;
         flying.erase(flying.begin() + static_cast<std::ptrdiff_t>(i));
         Park(d, pool);
-        land(d->m_coins);
-        if (tapticCount > kTapticGap) {
-            Engine::Haptics::Light();
-            QVAudioManager::Play("Coin"); // paced with the pulse: a stream of coins patters
-            tapticCount = 0.0f;
-        }
+        carried += d->m_coins;
         landed = true;
     }
-    if (landed && effect) {
+    if (!landed) {
+        tapticCount += dt;
+        return;
+    }
+    land(static_cast<int>(std::clamp<int64_t>(carried, 0, std::numeric_limits<int>::max())));
+    if (tapticCount > kTapticGap) {
+        Engine::Haptics::Light();
+        QVAudioManager::Play("Coin"); // paced with the pulse: a stream of coins patters
+        tapticCount = 0.0f;
+    }
+    if (effect) {
         effect->Stop(true);
         effect->Play();
     }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <string>
 
 // The room faces away from the track: the camera marker looks toward -x at a tall trophy
@@ -88,13 +89,22 @@ GameObject* Part(Transform* parent, const char* name, PrimitiveMesh mesh, const 
     return go;
 }
 
+// Builds its object's parts the first time the object is shown: each trophy has four looks,
+// of which at most one shows at a time, and most never show in a whole run.
+class BuildWhenShown : public Engine::Behaviour {
+public:
+    std::function<void(Transform*)> build;
+    void OnEnable() override {
+        if (!build) return;
+        const std::function<void(Transform*)> once = std::move(build);
+        build = nullptr;
+        once(transform());
+    }
+};
+
 // A low-poly cup standing on y = 0 and about 1.3 tall: a coloured base for its tier, a metal
 // body whose shape also tells the tiers apart, and taller ornaments on the higher ones.
-GameObject* CupModel(Transform* parent, const char* name, int tier, const MaterialPtr& metal,
-                     const MaterialPtr& accent, float scale) {
-    GameObject* model = GameObject::Create(name, parent);
-    model->transform()->SetLocalScale(glm::vec3(scale));
-    Transform* m = model->transform();
+void CupParts(Transform* m, int tier, const MaterialPtr& metal, const MaterialPtr& accent) {
     Part(m, "Base", PrimitiveMesh::Box, accent, {0.0f, 0.08f, 0.0f}, {0.62f, 0.16f, 0.62f});
     Part(m, "Plinth", PrimitiveMesh::Box, metal, {0.0f, 0.22f, 0.0f}, {0.44f, 0.12f, 0.44f});
     Part(m, "Stem", PrimitiveMesh::Cylinder, metal, {0.0f, 0.44f, 0.0f}, {0.12f, 0.34f, 0.12f});
@@ -142,6 +152,17 @@ GameObject* CupModel(Transform* parent, const char* name, int tier, const Materi
             Part(m, "Crown", PrimitiveMesh::Box, metal, {0.2f * std::cos(a), top + 0.06f, 0.2f * std::sin(a)},
                  {0.08f, 0.14f, 0.08f});
         }
+}
+
+// A cup put away until it is first shown (see BuildWhenShown).
+GameObject* CupModel(Transform* parent, const char* name, int tier, const MaterialPtr& metal,
+                     const MaterialPtr& accent, float scale) {
+    GameObject* model = GameObject::Create(name, parent);
+    model->transform()->SetLocalScale(glm::vec3(scale));
+    model->SetActive(false);
+    model->AddComponent<BuildWhenShown>()->build = [tier, metal, accent](Transform* m) {
+        CupParts(m, tier, metal, accent);
+    };
     return model;
 }
 

@@ -434,8 +434,11 @@ TEST(TrophyHandler, ShowsTheTrophyAtStakeThenTheOneEarned) {
             out.push_back(r->material());
         return out;
     };
+    EXPECT_TRUE(materialsOf(h->GetTrophy(Trophy::SemiPro), 1).empty()) << "a cup is built when first shown";
     h->ShowNextTropy();
     EXPECT_EQ(Collection(h->m_trophies), "-1------") << "Semi-Pro III to win";
+    ASSERT_FALSE(materialsOf(h->GetTrophy(Trophy::SemiPro), 1).empty());
+    EXPECT_TRUE(materialsOf(h->GetTrophy(Trophy::Rookie), 1).empty()) << "one never shown, never built";
     for (Material* m : materialsOf(h->GetTrophy(Trophy::SemiPro), 1))
         EXPECT_EQ(m, h->m_blackMat.get());
 
