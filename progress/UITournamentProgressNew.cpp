@@ -133,12 +133,17 @@ void UITournamentNode::SetRewardItem(Item item) {
 // ---------------------------------------------------------------- view set-up
 
 void UITournamentProgressNew::SetUp() {
-    // Nodes of an earlier set-up go; the end node is part of the view and stays.
+    // Nodes of an earlier set-up are switched off and made again below, in the same order;
+    // the end node is part of the view and stays.
+    std::vector<Engine::Ref<UITournamentNode>> spare;
     for (const Engine::Ref<UITournamentNode>& node : m_nodes) {
         if (!node || node == m_endNode) continue;
         node->gameObject()->SetActive(false);
-        Engine::Object::Destroy(node->gameObject());
+        spare.push_back(node);
     }
+    for (const Engine::Ref<UITournamentNode>& node : m_spareNodes)
+        if (node) spare.push_back(node);
+    m_spareNodes.clear();
     m_nodes.clear();
     m_currNode = nullptr;
 
@@ -154,9 +159,13 @@ void UITournamentProgressNew::SetUp() {
     m_nodes.resize(static_cast<size_t>(n));
     m_nodes[static_cast<size_t>(n - 1)] = m_endNode;
     Engine::Transform* holder = m_endNode ? m_endNode->transform()->parent() : nullptr;
+    size_t reused = 0;
     for (int i = 0; i < n - 1; ++i) {
-        Engine::GameObject* go = m_nodePrefab ? Engine::Instantiate(m_nodePrefab, holder) : nullptr;
-        UITournamentNode* node = go ? go->GetComponent<UITournamentNode>() : nullptr;
+        UITournamentNode* node = reused < spare.size() ? spare[reused++].Get() : nullptr;
+        Engine::GameObject* go = node           ? node->gameObject()
+                                 : m_nodePrefab ? Engine::Instantiate(m_nodePrefab, holder)
+                                                : nullptr;
+        if (!node) node = go ? go->GetComponent<UITournamentNode>() : nullptr;
         if (!node) continue;
         go->SetActive(true);
         if (node->m_winHolder)
@@ -164,6 +173,7 @@ void UITournamentProgressNew::SetUp() {
                 pop->SetOrgScale(glm::vec3(1.0f));
         m_nodes[static_cast<size_t>(i)] = node;
     }
+    m_spareNodes.assign(spare.begin() + static_cast<std::ptrdiff_t>(reused), spare.end());
 
     if (m_mainBar) m_mainBar->SetSizeDelta({50.0f + 45.0f * static_cast<float>(n), m_mainBar->sizeDelta().y});
 

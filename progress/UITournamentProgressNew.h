@@ -85,6 +85,7 @@ public:
     Engine::Template m_nodePrefab;           // makes the other rounds' nodes
     Engine::Ref<QVText> m_tournamentText;
     std::vector<Engine::Ref<UITournamentNode>> m_nodes;
+    std::vector<Engine::Ref<UITournamentNode>> m_spareNodes; // an earlier set-up's, switched off
     Engine::Ref<UITournamentNode> m_currNode;
     std::vector<Engine::Sprite> m_rewardSprites; // one per node item
     Engine::Ref<Engine::Image> m_currBGImage;

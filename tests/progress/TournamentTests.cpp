@@ -157,6 +157,9 @@ struct ViewRig {
             n += node->IsMarkedForDestroy() ? 0 : 1;
         return n;
     }
+    int ShownNodes() const {
+        return static_cast<int>(view->gameObject()->GetComponentsInChildren<UITournamentNode>(false).size());
+    }
 };
 
 TEST(TournamentView, SetUpLaysOutOneNodePerRound) {
@@ -199,16 +202,26 @@ TEST(TournamentView, SetUpLaysOutOneNodePerRound) {
     }
 }
 
-TEST(TournamentView, SetUpAgainReplacesTheNodes) {
+// A new set-up shows one node per round; the earlier set-up's other nodes wait switched off
+// and are used again, not added to, when more rounds come back.
+TEST(TournamentView, SetUpAgainShowsOneNodePerRoundAndReusesTheRest) {
     ViewRig rig(3, 1);
     ASSERT_EQ(rig.LiveNodes(), 4);
     SetProgress(1, 0);
     rig.view->SetUp();
     Frames(rig.rt, 1);
     EXPECT_EQ(rig.view->m_nodes.size(), 1u);
-    EXPECT_EQ(rig.LiveNodes(), 1) << "the nodes of the earlier set-up are gone";
+    EXPECT_EQ(rig.ShownNodes(), 1) << "the nodes of the earlier set-up are hidden";
     EXPECT_EQ(rig.Marks(), "c");
     EXPECT_FLOAT_EQ(rig.view->m_mainBar->sizeDelta().x, 95.0f);
+
+    SetProgress(3, 2);
+    rig.view->SetUp();
+    Frames(rig.rt, 1);
+    EXPECT_EQ(rig.LiveNodes(), 4) << "the hidden nodes serve again";
+    EXPECT_EQ(rig.ShownNodes(), 4);
+    EXPECT_EQ(rig.Marks(), "ffc-");
+    EXPECT_EQ(rig.view->GetCurrNode(), rig.Node(2));
 }
 
 TEST(TournamentView, WonRoundFillsTheMeterAndMovesTheMarkOn) {
