@@ -39,8 +39,10 @@ inline bool TickUntil(Engine::Runtime& rt, bool (*done)(), int maxFrames) {
     return done();
 }
 
-// Each iteration plays one whole race at `level` in a new game; `game_s_per_wall_s` is the
-// race's game time over wall time. Set-up and tear-down stay out of the timing.
+// Each iteration boots a new game at `level` and lets the built-in player play a first race
+// untimed; then it times the next race whole, from its scene load through the pages after it
+// to the following scene load, as a long autoplay run meets every race. `game_s_per_wall_s`
+// is that race's game time over the wall time it took.
 inline void TimeAutoplayedRaces(benchmark::State& state, int level, uint32_t seed) {
     double gameSeconds = 0.0;
     for (auto _ : state) {
@@ -50,13 +52,16 @@ inline void TimeAutoplayedRaces(benchmark::State& state, int level, uint32_t see
         Engine::GameObject* go = Engine::GameObject::Create("Bot");
         Engine::Object::DontDestroyOnLoad(go);
         auto* bot = go->AddComponent<AutoplayBot>();
+        bot->m_races = 2;
         float raceTime = 0.0f;
         bot->m_onReport = [&raceTime](const RaceReport& r) { raceTime = r.gameTime; };
-        state.ResumeTiming();
         while (bot->RacesDone() < 1)
             rt->Tick(kStep);
-        gameSeconds += raceTime;
+        state.ResumeTiming();
+        while (bot->RacesDone() < 2)
+            rt->Tick(kStep);
         state.PauseTiming();
+        gameSeconds += raceTime;
         rt.reset();
         state.ResumeTiming();
     }

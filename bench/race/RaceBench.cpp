@@ -72,7 +72,7 @@ static void BM_RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
-// A whole race played by the built-in player; `speedup` is game time over wall time.
+// A whole race and the pages after it, played by the built-in player in a running game.
 static void BM_WholeRace(benchmark::State& state) {
     BenchGame::TimeAutoplayedRaces(state, 6, 3); // a plain running level
 }
