@@ -144,10 +144,11 @@ void Runtime::RunFixedSteps() {
 void Runtime::RunPhase(int phase) {
     // Those woken during the pass wait for the next one.
     const std::vector<Behaviour*>& items = m_phases[phase].items;
+    const std::vector<uint8_t>& runs = m_phases[phase].runs;
     const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!runs[i]) continue;
         Behaviour* b = items[i];
-        if (!b || !b->m_started || !b->m_onEnableCalled || b->m_markedForDestroy) continue;
         switch (phase) {
         case kFixedPhase: b->FixedUpdate(); break;
         case kUpdatePhase: b->Update(); break;
@@ -166,6 +167,7 @@ void Runtime::RunPendingStarts() {
         b->m_startQueued = false;
         if (b->m_started || !b->m_onEnableCalled || b->m_markedForDestroy) continue;
         b->m_started = true;
+        NoteRuns(b);
         b->Start();
     }
 }
@@ -187,7 +189,9 @@ void Runtime::Wake(Behaviour* b) {
             if (!(b->m_phaseMask & (1u << p))) continue;
             b->m_phaseIndex[p] = static_cast<int>(m_phases[p].items.size());
             m_phases[p].items.push_back(b);
+            m_phases[p].runs.push_back(0);
         }
+        NoteRuns(b);
     }
     b->Awake();
 }
@@ -196,6 +200,7 @@ void Runtime::EnableNow(Behaviour* b) {
     if (b->m_markedForDestroy || !b->m_enabled || b->m_onEnableCalled) return;
     if (!b->gameObject()->activeInHierarchy()) return;
     b->m_onEnableCalled = true;
+    NoteRuns(b);
     GameObject::HierarchyChanged();
     b->OnEnable();
     if (b->m_onEnableCalled) QueueStart(b);
@@ -204,6 +209,7 @@ void Runtime::EnableNow(Behaviour* b) {
 void Runtime::DisableNow(Behaviour* b) {
     if (!b->m_onEnableCalled) return;
     b->m_onEnableCalled = false;
+    NoteRuns(b);
     GameObject::HierarchyChanged();
     StopRoutines(b);
     b->OnDisable();
@@ -290,6 +296,7 @@ void Runtime::Unschedule(Behaviour* b) {
         std::vector<Behaviour*>& items = m_phases[p].items;
         if (static_cast<size_t>(idx) < items.size() && items[static_cast<size_t>(idx)] == b) {
             items[static_cast<size_t>(idx)] = nullptr;
+            m_phases[p].runs[static_cast<size_t>(idx)] = 0;
             ++m_phases[p].holes;
         }
         b->m_phaseIndex[p] = -1;
@@ -305,10 +312,23 @@ void Runtime::CompactBehaviours() {
             Behaviour* b = list.items[r];
             if (!b) continue;
             b->m_phaseIndex[p] = static_cast<int>(w);
+            list.runs[w] = list.runs[r];
             list.items[w++] = b;
         }
         list.items.resize(w);
+        list.runs.resize(w);
         list.holes = 0;
+    }
+}
+
+void Runtime::NoteRuns(Behaviour* b) {
+    const uint8_t runs = b->m_started && b->m_onEnableCalled && !b->m_markedForDestroy;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const int idx = b->m_phaseIndex[p];
+        if (idx < 0) continue;
+        PhaseList& list = m_phases[p];
+        if (static_cast<size_t>(idx) < list.items.size() && list.items[static_cast<size_t>(idx)] == b)
+            list.runs[static_cast<size_t>(idx)] = runs;
     }
 }
 
@@ -329,8 +349,10 @@ void Runtime::MarkDestroy(Object* obj, float delay) {
             GameObject* g = stack.back();
             stack.pop_back();
             g->m_markedForDestroy = true;
-            for (const auto& c : g->m_components)
+            for (const auto& c : g->m_components) {
                 c->m_markedForDestroy = true;
+                if (auto* b = ComponentCast<Behaviour>(c.get())) NoteRuns(b);
+            }
             for (const auto& child : g->m_children)
                 stack.push_back(child.get());
         }
@@ -344,6 +366,7 @@ void Runtime::MarkDestroy(Object* obj, float delay) {
         }
         if (c->m_markedForDestroy) return;
         c->m_markedForDestroy = true;
+        if (auto* b = ComponentCast<Behaviour>(c)) NoteRuns(b);
         m_destroyQueue.emplace_back(c);
     }
 }

@@ -152,6 +152,7 @@ private:
     void UnloadNow(Scene* scene);
     void CompactBehaviours();
     void Unschedule(Behaviour* b);
+    void NoteRuns(Behaviour* b); // after its started, enabled or going flags changed
     void QueueStart(Behaviour* b);
 
     static void SetCurrent(Runtime* rt);
@@ -167,9 +168,12 @@ private:
     mutable std::vector<void*> m_foundSubsystems; // GetSubsystem's answers by class index
 
     // Awoken behaviours whose class overrides a phase's method, in waking order; null holes
-    // until the compaction at the end of the frame.
+    // until the compaction at the end of the frame. `runs` says, item by item, whether it is
+    // started, enabled and not going, so a pass reads a row of bytes instead of every
+    // behaviour of the hidden pages.
     struct PhaseList {
         std::vector<Behaviour*> items;
+        std::vector<uint8_t> runs;
         size_t holes = 0;
     };
     enum { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };

@@ -151,3 +151,50 @@ TEST(ComponentLookup, StructureVersionMovesOnlyWhenObjectsOrComponentsChange) {
             << c.what << ": answers kept by activity must go";
     }
 }
+
+namespace {
+class Counter : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class Meddler : public Behaviour {
+public:
+    std::function<void()> act;
+    void Update() override {
+        if (act) act();
+        act = nullptr;
+    }
+};
+} // namespace
+
+// What an earlier behaviour does in a pass reaches the later ones in the same pass: one switched
+// off, whose object is switched off or which is destroyed is not updated; one switched back on
+// is updated again from the next frame, as one that never stopped.
+TEST(ComponentLookup, ChangesMadeDuringAPassReachTheRestOfIt) {
+    const struct {
+        const char* what;
+        std::function<void(Counter*)> act;
+        int thisFrame, nextFrame; // the counter's updates after each
+    } cases[] = {
+        {"switched off", [](Counter* c) { c->SetEnabled(false); }, 0, 0},
+        {"object switched off", [](Counter* c) { c->gameObject()->SetActive(false); }, 0, 0},
+        {"destroyed", [](Counter* c) { Object::Destroy(c); }, 0, 0},
+        {"object destroyed", [](Counter* c) { Object::Destroy(c->gameObject()); }, 0, 0},
+        {"off and on", [](Counter* c) { c->SetEnabled(false), c->SetEnabled(true); }, 1, 2},
+        {"left alone", [](Counter*) {}, 1, 2},
+    };
+    for (const auto& c : cases) {
+        Runtime rt;
+        auto* meddler = GameObject::Create("Meddler")->AddComponent<Meddler>();
+        auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
+        rt.Tick(0.02f); // both started
+        const int before = counter->updates;
+        Ref<Counter> alive(counter);
+        meddler->act = [&] { c.act(counter); };
+        rt.Tick(0.02f);
+        EXPECT_EQ(alive ? alive->updates - before : 0, c.thisFrame) << c.what;
+        rt.Tick(0.02f);
+        EXPECT_EQ(alive ? alive->updates - before : 0, c.nextFrame) << c.what;
+    }
+}
