@@ -1,6 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 
 #include <algorithm>
@@ -85,6 +86,17 @@ float ParticleSystem::NextFloat() {
 
 void ParticleSystem::EmitOne() {
     Particle p;
+    p.startColor = main.startColor;
+    p.startSize = main.startSize;
+    p.startLifetime = p.remainingLifetime = std::max(main.startLifetime, 1e-4f);
+    if (!Runtime::FrameIsDrawn()) {
+        // Where a particle goes only shows: an undrawn one keeps its age alone (its draws
+        // are taken all the same, so the effect's stream of draws stays as it is).
+        for (int draws = shape.shapeType == ShapeType::Sphere ? 3 : 4; draws > 0; --draws)
+            NextFloat();
+        m_particles.push_back(p);
+        return;
+    }
     // A random unit direction, then shaped.
     const float u = NextFloat() * 2.0f - 1.0f;
     const float phi = NextFloat() * 6.2831853f;
@@ -107,9 +119,6 @@ void ParticleSystem::EmitOne() {
         p.position = transform()->TransformPoint(start);
         p.velocity = transform()->TransformDirection(p.velocity);
     }
-    p.startColor = main.startColor;
-    p.startSize = main.startSize;
-    p.startLifetime = p.remainingLifetime = std::max(main.startLifetime, 1e-4f);
     m_particles.push_back(p);
 }
 
@@ -129,12 +138,17 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
     if (m_state != State::Playing || dt <= 0.0f) return;
 
-    // Age and move what is alive.
+    // Age and move what is alive (moving only shows).
     const float g = kGravity * main.gravityModifier;
-    for (Particle& p : m_particles) {
-        p.remainingLifetime -= dt;
-        p.velocity.y += g * dt;
-        p.position += p.velocity * dt;
+    if (Runtime::FrameIsDrawn()) {
+        for (Particle& p : m_particles) {
+            p.remainingLifetime -= dt;
+            p.velocity.y += g * dt;
+            p.position += p.velocity * dt;
+        }
+    } else {
+        for (Particle& p : m_particles)
+            p.remainingLifetime -= dt;
     }
     m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
                                      [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),

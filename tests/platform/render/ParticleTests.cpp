@@ -92,3 +92,44 @@ TEST(ParticleSystem, ChildrenFollowAndActivationReplays) {
     EXPECT_TRUE(child->isPlaying()) << "play on awake replays when the object comes back";
     EXPECT_TRUE(parent->isStopped());
 }
+
+namespace {
+class Screen : public Subsystem {
+public:
+    bool DrawsFrames() const override { return true; }
+};
+} // namespace
+
+// Nothing but the picture depends on where particles are: with no frame drawn they only age,
+// and the effect lives, ends and counts exactly as a drawn one does.
+TEST(ParticleSystem, UndrawnParticlesAgeAsDrawnOnes) {
+    struct Run {
+        std::vector<int> counts;
+        std::vector<bool> playing;
+        float spread = 0.0f; // how far the particles got from the emitter
+    };
+    const auto run = [](bool drawn) {
+        Runtime rt;
+        if (drawn) rt.AddSubsystem<Screen>();
+        rt.Tick(0.02f);
+        ParticleSystem* ps = MakeSystem(false);
+        ps->main.startSpeed = 2.0f;
+        ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
+        ps->Play();
+        Run r;
+        for (int i = 0; i < 50; ++i) {
+            rt.Tick(0.02f);
+            r.counts.push_back(ps->particleCount());
+            r.playing.push_back(ps->isPlaying());
+            for (const Particle& p : ps->particles())
+                r.spread = std::max(r.spread, glm::length(p.position));
+        }
+        return r;
+    };
+    const Run drawn = run(true), undrawn = run(false);
+    EXPECT_EQ(undrawn.counts, drawn.counts);
+    EXPECT_EQ(undrawn.playing, drawn.playing);
+    EXPECT_FALSE(drawn.playing.back()) << "the one-shot ended";
+    EXPECT_GT(drawn.spread, 0.1f) << "drawn particles fly";
+    EXPECT_EQ(undrawn.spread, 0.0f);
+}
