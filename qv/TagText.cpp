@@ -425,7 +425,7 @@ void TagArena::AddBlock(std::size_t atLeast) {
     std::size_t size = m_nextBlock;
     while (size < atLeast)
         size *= 2;
-    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    m_blocks.push_back(std::unique_ptr<char[]>(new char[size])); // left uninitialised, as it is written first
     m_cur = m_blocks.back().get();
     m_end = m_cur + size;
     m_nextBlock = size * 2 < kMaxBlock ? size * 2 : kMaxBlock;

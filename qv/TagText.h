@@ -97,7 +97,9 @@ public:
     bool OwnsText() const { return (m_bits & kOwned) != 0; }
 
     friend bool operator==(const TagStr& a, std::string_view b) { return a.view() == b; }
-    friend std::strong_ordering operator<=>(const TagStr& a, std::string_view b) { return a.view() <=> b; }
+    friend std::strong_ordering operator<=>(const TagStr& a, std::string_view b) {
+        return a.view().compare(b) <=> 0; // the browser build's library has no <=> on views
+    }
     friend std::string operator+(std::string_view a, const TagStr& b) { return std::string(a) += b.view(); }
     friend std::string operator+(const TagStr& a, std::string_view b) { return a.str() += b; }
     friend std::string operator+(const TagStr& a, const TagStr& b) { return a.str() += b.view(); }
