@@ -390,10 +390,24 @@ int LevelEntity::RankCompare2(const CharacterEntity* c1, const CharacterEntity* 
 void LevelEntity::UpdateRank() {
     m_rankList.erase(std::remove_if(m_rankList.begin(), m_rankList.end(), [](const auto& c) { return !c; }),
                      m_rankList.end());
-    std::sort(m_rankList.begin(), m_rankList.end(),
-              [](const Engine::Ref<CharacterEntity>& a, const Engine::Ref<CharacterEntity>& b) {
-                  return RankCompare(a.Get(), b.Get()) < 0;
-              });
+    // Each runner's standing is read once, then sorted as RankCompare orders them.
+    struct Standing {
+        bool finished;
+        int finishRank;
+        float z;
+        CharacterEntity* who;
+    };
+    static thread_local std::vector<Standing> standings;
+    standings.clear();
+    for (const auto& c : m_rankList)
+        standings.push_back({c->IsFinished(), c->GetFinishRank(), c->transform()->position().z, c.Get()});
+    std::sort(standings.begin(), standings.end(), [](const Standing& a, const Standing& b) {
+        if (a.finished && b.finished) return a.finishRank < b.finishRank;
+        if (a.finished != b.finished) return a.finished;
+        return a.z > b.z;
+    });
+    for (size_t i = 0; i < standings.size(); ++i)
+        m_rankList[i] = standings[i].who;
     for (size_t i = 0; i < m_rankList.size(); ++i) {
         m_rankList[i]->SetRank(static_cast<int>(i));
         m_lowestRank = std::max(m_lowestRank, m_rankList[i]->GetFinishRank());
