@@ -2,15 +2,7 @@
 
 #include "platform/runtime/RuntimeLocal.h"
 
-#ifndef __EMSCRIPTEN__
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
-#endif
+#include "platform/services/FfmpegLibrary.h"
 
 #include <algorithm>
 #include <map>
@@ -22,6 +14,11 @@ namespace Engine {
 // ---------------------------------------------------------------- decoder
 
 #ifndef __EMSCRIPTEN__
+namespace {
+// FFmpeg's functions, once Open has found them loaded (nothing below runs before that).
+const FfmpegLibrary& Ff() { return *FfmpegLibrary::Get(); }
+} // namespace
+
 struct VideoDecoder::Av {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
@@ -32,18 +29,18 @@ struct VideoDecoder::Av {
     double timeBase = 0.0;
 
     ~Av() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        Ff().sws_freeContext(scaler);
+        Ff().av_frame_free(&frame);
+        Ff().av_packet_free(&packet);
+        Ff().avcodec_free_context(&codec);
+        Ff().avformat_close_input(&format);
     }
 };
 
 namespace {
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    Ff().av_strerror(code, text, sizeof(text));
     return text;
 }
 } // namespace
@@ -54,24 +51,25 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& pa
         if (error) *error = std::move(why);
         return nullptr;
     };
-    av_log_set_level(AV_LOG_QUIET); // a broken clip is our answer to give, not FFmpeg's to print
+    if (std::string why; !FfmpegLibrary::Get(&why)) return fail(why);
+    Ff().av_log_set_level(AV_LOG_QUIET); // a broken clip is our answer to give, not FFmpeg's to print
     std::unique_ptr<VideoDecoder> d(new VideoDecoder());
     d->m_av = std::make_unique<Av>();
     Av& av = *d->m_av;
     const std::string file = path.string();
-    if (int rc = avformat_open_input(&av.format, file.c_str(), nullptr, nullptr); rc < 0)
+    if (int rc = Ff().avformat_open_input(&av.format, file.c_str(), nullptr, nullptr); rc < 0)
         return fail("cannot open " + file + ": " + AvError(rc));
-    if (int rc = avformat_find_stream_info(av.format, nullptr); rc < 0)
+    if (int rc = Ff().avformat_find_stream_info(av.format, nullptr); rc < 0)
         return fail("no streams in " + file + ": " + AvError(rc));
     const AVCodec* codec = nullptr;
-    av.stream = av_find_best_stream(av.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    av.stream = Ff().av_find_best_stream(av.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (av.stream < 0 || !codec) return fail("no video in " + file);
     AVStream* stream = av.format->streams[av.stream];
-    av.codec = avcodec_alloc_context3(codec);
-    if (!av.codec || avcodec_parameters_to_context(av.codec, stream->codecpar) < 0)
+    av.codec = Ff().avcodec_alloc_context3(codec);
+    if (!av.codec || Ff().avcodec_parameters_to_context(av.codec, stream->codecpar) < 0)
         return fail("cannot read the video settings of " + file);
     av.codec->thread_count = 1; // the game runs on one thread; small clips need no more
-    if (int rc = avcodec_open2(av.codec, codec, nullptr); rc < 0)
+    if (int rc = Ff().avcodec_open2(av.codec, codec, nullptr); rc < 0)
         return fail("cannot decode " + file + ": " + AvError(rc));
     if (av.codec->width <= 0 || av.codec->height <= 0 || av.codec->width > 4096 || av.codec->height > 4096)
         return fail("unusable picture size in " + file);
@@ -88,8 +86,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& pa
     const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0) d->m_frameRate = std::clamp(av_q2d(rate), 1.0, 240.0);
     if (av.format->duration > 0) d->m_duration = static_cast<double>(av.format->duration) / AV_TIME_BASE;
-    av.packet = av_packet_alloc();
-    av.frame = av_frame_alloc();
+    av.packet = Ff().av_packet_alloc();
+    av.frame = Ff().av_frame_alloc();
     if (!av.packet || !av.frame) return fail("out of memory");
     return d;
 }
@@ -107,21 +105,21 @@ VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::ReceiveInto(std::vector<uint8_t>& rgba, double* seconds) {
     Av& av = *m_av;
-    if (avcodec_receive_frame(av.codec, av.frame) < 0) return false;
+    if (Ff().avcodec_receive_frame(av.codec, av.frame) < 0) return false;
     const AVFrame* f = av.frame;
-    av.scaler =
-        sws_getCachedContext(av.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), m_width,
-                             m_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    av.scaler = Ff().sws_getCachedContext(av.scaler, f->width, f->height,
+                                          static_cast<AVPixelFormat>(f->format), m_width, m_height,
+                                          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!av.scaler) return false;
     rgba.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
     uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
     int strides[4] = {m_width * 4, 0, 0, 0};
-    sws_scale(av.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+    Ff().sws_scale(av.scaler, f->data, f->linesize, 0, f->height, planes, strides);
     if (seconds) {
         const int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
         *seconds = pts != AV_NOPTS_VALUE ? pts * av.timeBase : m_frames / m_frameRate;
     }
-    av_frame_unref(av.frame);
+    Ff().av_frame_unref(av.frame);
     ++m_frames;
     return true;
 }
@@ -133,28 +131,28 @@ bool VideoDecoder::NextFrame(std::vector<uint8_t>& rgba, double* seconds) {
     for (int packets = 0; packets < 1000; ++packets) {
         if (ReceiveInto(rgba, seconds)) return true;
         if (m_drained) return false;
-        const int rc = av_read_frame(av.format, av.packet);
+        const int rc = Ff().av_read_frame(av.format, av.packet);
         if (rc < 0) {
             m_drained = true;
-            avcodec_send_packet(av.codec, nullptr); // flush the pictures still held
+            Ff().avcodec_send_packet(av.codec, nullptr); // flush the pictures still held
             continue;
         }
         if (av.packet->stream_index == av.stream) {
-            const int sent = avcodec_send_packet(av.codec, av.packet);
+            const int sent = Ff().avcodec_send_packet(av.codec, av.packet);
             if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
-                av_packet_unref(av.packet);
+                Ff().av_packet_unref(av.packet);
                 return false;
             }
         }
-        av_packet_unref(av.packet);
+        Ff().av_packet_unref(av.packet);
     }
     return false;
 }
 
 bool VideoDecoder::Rewind() {
     Av& av = *m_av;
-    if (av_seek_frame(av.format, av.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
-    avcodec_flush_buffers(av.codec);
+    if (Ff().av_seek_frame(av.format, av.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    Ff().avcodec_flush_buffers(av.codec);
     m_drained = false;
     return true;
 }
