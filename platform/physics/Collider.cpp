@@ -59,6 +59,14 @@ float CheckedSize(float v, float fallback, const char* what) {
 
 // ---------------------------------------------------------------- Collider
 
+Collider::~Collider() { ++s_changes; }
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == m_isTrigger) return;
+    m_isTrigger = trigger;
+    ++s_changes;
+}
+
 void Collider::SetMaterial(const PhysicMaterial& m) {
     if (!std::isfinite(m.friction) || !std::isfinite(m.bounciness)) {
         Debug::LogWarning("Collider: material values must be finite; kept as it was");
@@ -66,6 +74,7 @@ void Collider::SetMaterial(const PhysicMaterial& m) {
     }
     m_material.friction = std::max(m.friction, 0.0f);
     m_material.bounciness = std::clamp(m.bounciness, 0.0f, 1.0f);
+    ++s_changes;
 }
 
 void Collider::SetCenter(const glm::vec3& c) {

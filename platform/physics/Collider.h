@@ -16,8 +16,10 @@ class Rigidbody;
 
 class Collider : public Behaviour {
 public:
+    ~Collider() override;
+
     bool isTrigger() const { return m_isTrigger; }
-    void SetTrigger(bool trigger) { m_isTrigger = trigger; }
+    void SetTrigger(bool trigger);
     const PhysicMaterial& material() const { return m_material; }
     void SetMaterial(const PhysicMaterial& m);
     const glm::vec3& center() const { return m_center; }
@@ -40,10 +42,16 @@ public:
 protected:
     Collider() = default;
     // Lets the world know its cached shape of this collider is out of date.
-    void ShapeChanged() { ++m_shapeVersion; }
+    void ShapeChanged() {
+        ++m_shapeVersion;
+        ++s_changes;
+    }
 
 private:
     friend class PhysicsWorld;
+    // Moves on whenever any collider's size, centre, trigger flag or material changes, or a
+    // collider goes: a world whose scenery saw none of that may keep what it built from it.
+    static inline uint64_t s_changes = 0;
     glm::vec3 m_center{0.0f};
     uint32_t m_shapeVersion = 0;
     PhysicMaterial m_material;

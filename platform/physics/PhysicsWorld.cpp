@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // Sections: registration | settings | step: preparing | step: moving | step: body pairs |
@@ -22,9 +23,13 @@ constexpr float kSkin = 0.002f;      // a gap this small still counts as touchin
 constexpr float kMinFeature = 0.01f; // bounds the number of sweep pieces for needle-thin colliders
 constexpr int kMaxPieces = 64;
 constexpr int kPairIterations = 2;
+// Transform watch groups: the scenery's transforms, and those of the bodies and their colliders.
+constexpr int kSceneryWatch = 0;
+constexpr int kBodyWatch = 1;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+template <class V> bool SameBits(const V& a, const V& b) { return std::memcmp(&a, &b, sizeof(V)) == 0; }
 uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
@@ -74,6 +79,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->m_worldId = m_nextId++;
     m_colliders.push_back({c, Ref<Collider>(c), c->m_worldId, -1});
     m_attachDirty = true;
+    ++m_setupVersion;
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -86,6 +92,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     it->ref.Reset();
     ++m_colliderHoles;
     m_attachDirty = true;
+    ++m_setupVersion;
     // A collider that leaves the world takes its contacts along without exit calls.
     m_pairs.erase(std::remove_if(m_pairs.begin(), m_pairs.end(),
                                  [id](const PairRecord& p) { return p.idA == id || p.idB == id; }),
@@ -101,6 +108,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->m_worldId = m_nextId++;
     m_bodies.push_back({rb, Ref<Rigidbody>(rb), rb->m_worldId, false});
     m_attachDirty = true;
+    ++m_setupVersion;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* rb) {
@@ -113,6 +121,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     it->ref.Reset();
     ++m_bodyHoles;
     m_attachDirty = true;
+    ++m_setupVersion;
 }
 
 size_t PhysicsWorld::ColliderCount() const { return m_colliders.size() - m_colliderHoles; }
@@ -163,6 +172,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
         Debug::LogWarning("Physics: gravity must be finite; kept as it was");
         return;
     }
+    if (!SameBits(g, m_gravity)) ++m_setupVersion;
     m_gravity = g;
 }
 
@@ -176,6 +186,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     auto& rowB = m_ignoreMask[static_cast<size_t>(layerB)];
     rowA = ignore ? (rowA | bitB) : (rowA & ~bitB);
     rowB = ignore ? (rowB | bitA) : (rowB & ~bitA);
+    ++m_setupVersion;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
@@ -200,9 +211,18 @@ void PhysicsWorld::Step(float dt) {
         return;
     }
     ++m_stepCount;
+    // Nothing moved or changed since the last step read its inputs, and that step changed none
+    // of them: this one would find the same moves (none), the same contacts and no calls.
+    if (m_atRest && SameBits(dt, m_restDt) && SameBits(bounceThreshold, m_restBounce) &&
+        CurrentVersions() == m_restVersions)
+        return;
+    m_atRest = true; // until something below changes what it read
     Compact();
     if (m_attachDirty) ResolveAttachments();
     Prepare(dt);
+    m_restVersions = CurrentVersions();
+    m_restDt = dt;
+    m_restBounce = bounceThreshold;
 
     m_newPairs.clear();
     m_newPairKeys.clear();
@@ -217,14 +237,22 @@ void PhysicsWorld::Step(float dt) {
     Dispatch();
 }
 
+PhysicsWorld::Versions PhysicsWorld::CurrentVersions() const {
+    return {m_setupVersion,       GameObject::StateVersion(),
+            Collider::s_changes,  Transform::WatchedChanges(kSceneryWatch),
+            Rigidbody::s_changes, Transform::WatchedChanges(kBodyWatch)};
+}
+
 void PhysicsWorld::Prepare(float dt) {
     m_bodyStates.clear();
+    m_lastSlotToState.swap(m_slotToState);
     m_slotToState.assign(m_bodies.size(), -1);
     for (size_t s = 0; s < m_bodies.size(); ++s) {
         BodySlot& slot = m_bodies[s];
         Rigidbody* rb = slot.ref.Get();
         if (!rb || rb->IsMarkedForDestroy() || !rb->isActiveAndEnabled() || !rb->transform()) continue;
         Transform* t = rb->transform();
+        t->Watch(kBodyWatch);
         // Copied from a fresh one: cheaper than value-initialising in place.
         static const BodyState kFresh{};
         BodyState& b = m_bodyStates.emplace_back(kFresh);
@@ -264,6 +292,7 @@ void PhysicsWorld::Prepare(float dt) {
                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f);
             glm::vec3 w = Finite(rb->m_angularVelocity) ? rb->m_angularVelocity * rotMask : glm::vec3(0.0f);
             if (rb->m_angularDrag > 0.0f) w *= 1.0f / (1.0f + rb->m_angularDrag * dt);
+            if (!SameBits(w, rb->m_angularVelocity)) m_atRest = false;
             rb->m_angularVelocity = w;
             if (!IsZero(w)) {
                 const glm::quat spin(0.0f, w.x, w.y, w.z);
@@ -283,6 +312,8 @@ void PhysicsWorld::Prepare(float dt) {
             b.disp = glm::vec3(0.0f);
             b.pushVelocity = glm::vec3(0.0f);
         }
+        if (!SameBits(rb->m_acceleration, glm::vec3(0.0f)) || rb->m_hasMovePosition || rb->m_hasMoveRotation)
+            m_atRest = false; // a request taken up
         rb->m_acceleration = glm::vec3(0.0f);
         rb->m_hasMovePosition = false;
         rb->m_hasMoveRotation = false;
@@ -291,12 +322,47 @@ void PhysicsWorld::Prepare(float dt) {
 
     // The scenery's shapes come first in m_shapes and stay there from step to step: they are
     // built again, and sorted again, only when one of them moved or changed, or came or went.
-    // Colliders of bodies that sit this step out count as scenery, built every step.
+    // Colliders of bodies that sit this step out count as scenery, built every step. While
+    // none of what the last pass read can have changed, the pass itself is skipped.
+    const Versions seen = CurrentVersions();
+    if (m_sceneryClean && seen.SameScenery(m_sceneryVersions) && m_slotToState == m_lastSlotToState) {
+        m_shapes.resize(m_staticShapes.size());
+        m_broad.resize(m_staticShapes.size());
+    } else {
+        PrepareScenery();
+        m_sceneryVersions = seen;
+    }
+
+    // A body's shapes are kept too: one that did not move since the last step (a parked car,
+    // a pickup) is not built again.
+    m_movingShapes.clear();
+    m_kinematicWalls.clear();
+    for (size_t k : m_movingSlots) {
+        ColliderSlot& slot = m_colliders[k];
+        Collider* c = slot.ref.Get();
+        ShapeState& st = m_shapes.emplace_back();
+        bool reused = false;
+        if (!BuildCachedShape(slot.cache, c, st.shape, reused, kBodyWatch)) {
+            m_shapes.pop_back();
+            continue;
+        }
+        FillShape(st, slot, c, m_slotToState[static_cast<size_t>(slot.bodySlot)]);
+        m_broad.push_back({slot.cache.bounds, st.body, st.trigger});
+        const int index = static_cast<int>(m_shapes.size()) - 1;
+        m_movingShapes.push_back(index);
+        if (!st.trigger && !m_bodyStates[static_cast<size_t>(st.body)].dynamic)
+            m_kinematicWalls.push_back(index);
+    }
+    BuildBodyShapes();
+}
+
+void PhysicsWorld::PrepareScenery() {
     m_staticSlotsNow.clear();
     m_staticIdsNow.clear();
     m_staticLooks.clear();
     m_movingSlots.clear();
     bool staticsKept = true;
+    bool allCached = true; // every static shape comes from a kept one, none from a body sitting out
     for (size_t k = 0; k < m_colliders.size(); ++k) {
         ColliderSlot& slot = m_colliders[k];
         Collider* c = slot.ref.Get();
@@ -308,6 +374,9 @@ void PhysicsWorld::Prepare(float dt) {
             m_movingSlots.push_back(k);
             continue;
         }
+        allCached = allCached && slot.bodySlot < 0;
+        // A shape kept since its collider belonged to a body is watched as scenery from now on.
+        if (slot.bodySlot < 0) go->transform()->Watch(kSceneryWatch);
         staticsKept = staticsKept && slot.bodySlot < 0 && CacheFits(slot.cache, c, go->transform());
         m_staticSlotsNow.push_back(k);
         m_staticIdsNow.push_back(slot.id);
@@ -336,10 +405,12 @@ void PhysicsWorld::Prepare(float dt) {
             Collider* c = slot.ref.Get();
             ShapeState& st = m_shapes.emplace_back();
             bool reused = false;
-            const bool built = slot.bodySlot < 0 ? BuildCachedShape(slot.cache, c, st.shape, reused)
-                                                 : c->BuildShape(st.shape);
+            const bool built = slot.bodySlot < 0
+                                   ? BuildCachedShape(slot.cache, c, st.shape, reused, kSceneryWatch)
+                                   : c->BuildShape(st.shape);
             if (!built) {
                 m_shapes.pop_back();
+                allCached = false;
                 continue;
             }
             FillShape(st, slot, c, -1);
@@ -349,28 +420,7 @@ void PhysicsWorld::Prepare(float dt) {
         }
         SortStatics();
     }
-
-    // A body's shapes are kept too: one that did not move since the last step (a parked car,
-    // a pickup) is not built again.
-    m_movingShapes.clear();
-    m_kinematicWalls.clear();
-    for (size_t k : m_movingSlots) {
-        ColliderSlot& slot = m_colliders[k];
-        Collider* c = slot.ref.Get();
-        ShapeState& st = m_shapes.emplace_back();
-        bool reused = false;
-        if (!BuildCachedShape(slot.cache, c, st.shape, reused)) {
-            m_shapes.pop_back();
-            continue;
-        }
-        FillShape(st, slot, c, m_slotToState[static_cast<size_t>(slot.bodySlot)]);
-        m_broad.push_back({slot.cache.bounds, st.body, st.trigger});
-        const int index = static_cast<int>(m_shapes.size()) - 1;
-        m_movingShapes.push_back(index);
-        if (!st.trigger && !m_bodyStates[static_cast<size_t>(st.body)].dynamic)
-            m_kinematicWalls.push_back(index);
-    }
-    BuildBodyShapes();
+    m_sceneryClean = allCached;
 }
 
 void PhysicsWorld::FillShape(ShapeState& s, const ColliderSlot& slot, Collider* c, int body) {
@@ -421,6 +471,7 @@ void PhysicsWorld::DropShapeCaches() {
     for (ColliderSlot& slot : m_colliders)
         slot.cache.valid = false;
     m_staticIds.clear(); // the scenery is built and sorted again
+    ++m_setupVersion;
 }
 
 bool PhysicsWorld::CacheFits(const ShapeCache& cache, const Collider* c, const Transform* t) {
@@ -429,7 +480,8 @@ bool PhysicsWorld::CacheFits(const ShapeCache& cache, const Collider* c, const T
            cache.worldVersion == cache.transform->worldVersion();
 }
 
-bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldShape& out, bool& reused) {
+bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldShape& out, bool& reused,
+                                    int watchGroup) {
     if (CacheFits(cache, c, c->transform())) {
         out = cache.shape;
         reused = true;
@@ -438,6 +490,7 @@ bool PhysicsWorld::BuildCachedShape(ShapeCache& cache, const Collider* c, WorldS
     cache.valid = false;
     if (!c->BuildShape(out)) return false;
     cache.transform = c->transform();
+    cache.transform->Watch(watchGroup);
     cache.worldVersion = cache.transform->worldVersion();
     cache.version = c->m_shapeVersion;
     cache.shape = out;
@@ -695,7 +748,10 @@ void PhysicsWorld::SolveBodyPairs() {
 void PhysicsWorld::WriteBack() {
     for (const BodyState& b : m_bodyStates) {
         Rigidbody* rb = b.rb;
-        if (b.dynamic) rb->m_velocity = b.velocity;
+        if (b.dynamic) {
+            if (!SameBits(b.velocity, rb->m_velocity)) m_atRest = false;
+            rb->m_velocity = b.velocity;
+        }
         // Untouched bodies are not written, so one carried by a moving parent stays with it.
         if (!IsZero(b.offset)) rb->transform()->SetPosition(b.start + b.offset);
         if (b.rotated) rb->transform()->SetRotation(b.rotation);

@@ -11,6 +11,13 @@
 // Determinism: no threads, everything iterates in registration order, no container is keyed
 // by address.
 //
+// Kept work: what a step builds from the scenery (its shapes, their sweep order) is kept while
+// the counters it depends on stand still (this world's registrations and settings, objects'
+// activity, layers and destroy marks, collider fields, the scenery's watched transforms), and a
+// step whose every input stands as it did for the previous one, which itself changed nothing
+// it read, would only repeat it and is skipped: same positions, velocities and contacts, and
+// no calls.
+//
 // Sections: registration | settings | step | queries
 #include "platform/physics/Collision.h"
 #include "platform/physics/Shapes.h"
@@ -165,14 +172,31 @@ private:
         PhysicsShapes::Contact contact; // as found, before anything moved
     };
 
+    // Counters of what a step reads besides the state it takes from its bodies in Prepare.
+    struct Versions {
+        uint64_t setup = 0;        // this world's registrations, settings and dropped caches
+        uint64_t state = 0;        // objects' activity, layers, enabled flags, destroy marks
+        uint64_t colliders = 0;    // collider fields, colliders gone
+        uint64_t sceneryMoves = 0; // the scenery's watched transforms
+        uint64_t bodies = 0;       // body fields and move requests
+        uint64_t bodyMoves = 0;    // the bodies' and their colliders' watched transforms
+        bool operator==(const Versions&) const = default;
+        bool SameScenery(const Versions& o) const {
+            return setup == o.setup && state == o.state && colliders == o.colliders &&
+                   sceneryMoves == o.sceneryMoves;
+        }
+    };
+    Versions CurrentVersions() const;
+
     static bool CacheFits(const ShapeCache& cache, const Collider* c, const Transform* t);
     static bool BuildCachedShape(ShapeCache& cache, const Collider* c, PhysicsShapes::WorldShape& out,
-                                 bool& reused);
+                                 bool& reused, int watchGroup);
     static void FillShape(ShapeState& s, const ColliderSlot& slot, Collider* c, int body);
     void SortStatics();
     void Compact();
     void ResolveAttachments();
     void Prepare(float dt);
+    void PrepareScenery();
     void BuildBodyShapes();
     void MoveBody(BodyState& b, const glm::vec3& delta);
     void March(int bodyIndex);
@@ -195,6 +219,17 @@ private:
     size_t m_colliderHoles = 0, m_bodyHoles = 0;
     bool m_attachDirty = true;
     uint32_t m_nextId = 1;
+    uint64_t m_setupVersion = 1;
+
+    // The scenery pass is skipped while the counters it saw stand still, it left every static
+    // shape kept, and the same bodies take part.
+    bool m_sceneryClean = false;
+    Versions m_sceneryVersions;
+    std::vector<int> m_lastSlotToState;
+    // The last computed step changed nothing it had read; these are the inputs it read.
+    bool m_atRest = false;
+    Versions m_restVersions;
+    float m_restDt = 0.0f, m_restBounce = 0.0f;
 
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, 32> m_ignoreMask{}; // bit b of row a: layers a and b ignore each other

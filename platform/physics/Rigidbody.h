@@ -64,17 +64,22 @@ public:
     float angularDrag() const { return m_angularDrag; }
     void SetAngularDrag(float drag);
     bool useGravity() const { return m_useGravity; }
-    void SetUseGravity(bool on) { m_useGravity = on; }
+    void SetUseGravity(bool on);
     bool isKinematic() const { return m_isKinematic; }
     void SetKinematic(bool on);
     RigidbodyConstraints constraints() const { return m_constraints; }
-    void SetConstraints(RigidbodyConstraints c) { m_constraints = c; }
+    void SetConstraints(RigidbodyConstraints c);
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class PhysicsWorld;
+    // Moves on whenever a setter changes any body's state or asks for a move, so a world can
+    // tell that its bodies stand exactly as they did when it last read them.
+    static void Changed() { ++s_changes; }
+    static inline uint64_t s_changes = 0;
+
     glm::vec3 m_velocity{0.0f};
     glm::vec3 m_angularVelocity{0.0f};
     glm::vec3 m_acceleration{0.0f}; // from Force/Acceleration until the next step

@@ -70,7 +70,11 @@ public:
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == m_layer) return;
+        m_layer = layer;
+        ++s_stateVersion;
+    }
 
     GameObject* parentObject() const { return m_parent; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
@@ -83,6 +87,11 @@ public:
     // Moves on only when objects or components come, go, change parent or are renamed, not
     // when they are switched on or off: enough for an answer that counts inactive objects too.
     static uint64_t StructureVersion() { return s_structureVersion; }
+    // Moves on whenever an object's activity or layer changes, a behaviour is enabled or
+    // disabled, or anything is marked for destruction, but not when objects or components are
+    // merely added, renamed or moved in the hierarchy: enough for a system that keeps which
+    // of its components take part, and how, from one step to the next.
+    static uint64_t StateVersion() { return s_stateVersion; }
 
     // Searches over all loaded scenes.
     static GameObject* Find(std::string_view name);
@@ -105,13 +114,17 @@ private:
             child->CollectInChildren<T>(out, includeInactive);
     }
     void UpdateActiveInHierarchy(bool parentActive);
-    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    static void HierarchyChanged() {
+        ++s_hierarchyVersion;
+        ++s_stateVersion;
+    }
     static void StructureChanged() {
         ++s_structureVersion;
         ++s_hierarchyVersion;
     }
     static inline uint64_t s_hierarchyVersion = 1;
     static inline uint64_t s_structureVersion = 1;
+    static inline uint64_t s_stateVersion = 1;
 
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;

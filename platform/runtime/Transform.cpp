@@ -26,9 +26,19 @@ float Wrap360(float a) {
 
 uint64_t Transform::s_worldVersionClock = 0;
 
+Transform::~Transform() {
+    if (m_watchGroups != 0) NoteWatchedChange();
+}
+
+void Transform::NoteWatchedChange() const {
+    for (size_t g = 0; g < s_watchedChanges.size(); ++g)
+        if (m_watchGroups & (1u << g)) ++s_watchedChanges[g];
+}
+
 void Transform::InvalidateSubtree() {
     m_valid = 0;
     m_worldVersion = NextWorldVersion();
+    if (m_watchGroups != 0) NoteWatchedChange();
     if (GameObject* go = gameObject())
         for (const auto& child : go->children())
             child->transform()->MarkDirty();

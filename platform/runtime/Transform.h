@@ -10,6 +10,7 @@
 // a fresh one are the same bits.
 #include "platform/runtime/Component.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +25,7 @@ namespace Engine {
 class Transform : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     // Local space.
     const glm::vec3& localPosition() const { return m_localPosition; }
@@ -83,6 +85,14 @@ public:
     // transform may have changed, so a cache of something built from it knows it is stale.
     uint64_t worldVersion() const { return m_worldVersion; }
 
+    // Asks that every change to this transform's world pose (its own or one above it), and its
+    // destruction, move the counter of `group` (0 to 7) on, so that whoever keeps values built
+    // from many transforms checks one number instead of each of them. A change reaches a
+    // watched transform only while it holds a world value, as after any read of one. Watching
+    // is never undone.
+    void Watch(int group) const { m_watchGroups |= static_cast<uint8_t>(1u << (group & 7)); }
+    static uint64_t WatchedChanges(int group) { return s_watchedChanges[static_cast<size_t>(group & 7)]; }
+
 private:
     friend class GameObject;
     enum : uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
@@ -108,6 +118,7 @@ private:
 
     // World values, each valid while its bit is set in m_valid.
     mutable uint8_t m_valid = 0;
+    mutable uint8_t m_watchGroups = 0; // bit g: group g watches this transform
     uint64_t m_worldVersion = NextWorldVersion();
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 m_worldPosition{0.0f};
@@ -117,6 +128,9 @@ private:
 
     static uint64_t NextWorldVersion() { return ++s_worldVersionClock; }
     static uint64_t s_worldVersionClock;
+
+    void NoteWatchedChange() const;
+    static inline std::array<uint64_t, 8> s_watchedChanges{};
 };
 
 } // namespace Engine
