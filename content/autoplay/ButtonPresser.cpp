@@ -41,7 +41,7 @@ bool TopmostAt(const Engine::Button& b, glm::vec2 at) {
 
 // Every button of the game's pages and adverts lives under the UI root; they are listed by
 // name (inactive ones too, in hierarchy order), and listed again only when objects or
-// components have come, gone or moved.
+// components have come, gone or moved under the root (a race scene's load leaves them be).
 struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -58,9 +58,9 @@ const ButtonsByName& UIButtons() {
     static Engine::RuntimeLocal<Cache> cache;
     Cache& c = cache;
     Engine::GameObject* root = UIHandler::I ? UIHandler::I->gameObject() : nullptr;
-    if (root != c.root.Get() || c.version != Engine::GameObject::StructureVersion()) {
+    if (root != c.root.Get() || (root && c.version != root->SubtreeStructureVersion())) {
         c.root = root;
-        c.version = Engine::GameObject::StructureVersion();
+        c.version = root ? root->SubtreeStructureVersion() : 0;
         c.buttons.clear();
         if (root)
             for (Engine::Button* b : root->GetComponentsInChildren<Engine::Button>(true))

@@ -58,7 +58,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         raw->m_scene = scene;
         scene->m_roots.push_back(std::move(go));
     }
-    StructureChanged();
+    StructureChanged(raw);
     return raw;
 }
 
@@ -73,7 +73,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t 
     Component* raw = component.get();
     raw->m_gameObject = this;
     raw->m_typeIndex = typeIndex;
-    StructureChanged();
+    StructureChanged(this);
     if (auto* newTransform = ComponentCast<Transform>(raw)) {
         // A specialised transform (a UI rect) takes the place of the plain one.
         newTransform->SetLocalPosition(m_transform->localPosition());

@@ -87,6 +87,10 @@ public:
     // Moves on only when objects or components come, go, change parent or are renamed, not
     // when they are switched on or off: enough for an answer that counts inactive objects too.
     static uint64_t StructureVersion() { return s_structureVersion; }
+    // The same for this object's subtree alone: it moves when objects or components come,
+    // go, move or are renamed in it, so a list of what lies below this object can be kept
+    // while the rest of the world changes.
+    uint64_t SubtreeStructureVersion() const { return m_subtreeStructure; }
     // Moves on whenever an object's activity or layer changes, a behaviour is enabled or
     // disabled, or anything is marked for destruction, but not when objects or components are
     // merely added, renamed or moved in the hierarchy: enough for a system that keeps which
@@ -118,14 +122,19 @@ private:
         ++s_hierarchyVersion;
         ++s_stateVersion;
     }
-    static void StructureChanged() {
+    // `at`: the object whose children or components changed (or which was renamed); it and
+    // every object above it note the change in their subtree's version.
+    static void StructureChanged(GameObject* at = nullptr) {
         ++s_structureVersion;
         ++s_hierarchyVersion;
+        for (GameObject* g = at; g; g = g->m_parent)
+            g->m_subtreeStructure = s_structureVersion;
     }
     static inline uint64_t s_hierarchyVersion = 1;
     static inline uint64_t s_structureVersion = 1;
     static inline uint64_t s_stateVersion = 1;
 
+    uint64_t m_subtreeStructure = 0;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
     GameObject* m_parent = nullptr;

@@ -9,7 +9,7 @@ namespace Engine {
 void Object::SetName(std::string name) {
     if (name == m_name) return;
     m_name = std::move(name);
-    if (dynamic_cast<GameObject*>(this)) GameObject::StructureChanged();
+    if (auto* go = dynamic_cast<GameObject*>(this)) GameObject::StructureChanged(go);
 }
 
 Object::Object() {

@@ -392,7 +392,7 @@ void Runtime::MarkDontDestroyOnLoad(GameObject* go) {
             go->m_scene = m_persistent;
             m_persistent->m_roots.push_back(std::move(*it));
             from->m_roots.erase(it);
-            GameObject::StructureChanged();
+            GameObject::StructureChanged(go);
             return;
         }
 }
@@ -427,7 +427,7 @@ void Runtime::SweepDestroyed() {
                     if (b->m_awoken) b->OnDestroy();
                 }
                 auto& list = owner->m_components;
-                GameObject::StructureChanged();
+                GameObject::StructureChanged(owner);
                 for (auto it = list.begin(); it != list.end(); ++it)
                     if (it->get() == c) {
                         list.erase(it);
@@ -475,7 +475,7 @@ void Runtime::DestroyNow(GameObject* go) {
         if (it->get() == go) {
             std::unique_ptr<GameObject> doomed = std::move(*it);
             owner->erase(it);
-            GameObject::StructureChanged();
+            GameObject::StructureChanged(go->m_parent);
             doomed.reset();
             return;
         }

@@ -244,6 +244,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 worldScale = lossyScale();
 
     Scene* oldScene = go->scene();
+    GameObject* oldParent = go->m_parent;
     auto* from = Owner(go);
     std::unique_ptr<GameObject> owned;
     for (auto it = from->begin(); it != from->end(); ++it)
@@ -265,7 +266,8 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         oldScene->m_roots.push_back(std::move(owned));
     }
     InvalidateSubtree(); // a new parent: everything below has new world values
-    GameObject::StructureChanged();
+    GameObject::StructureChanged(oldParent);
+    GameObject::StructureChanged(go);
 
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,35 +121,49 @@ TEST(ComponentLookup, FramesAreDrawnOnlyWhileASubsystemDrawsThem) {
 }
 
 // A list that counts inactive objects too is kept while only activity changes; objects or
-// components that come, go or move make it stale.
+// components that come, go, move or are renamed make it stale: the whole world's version and
+// that of each tree they belong to move, and an unrelated tree's does not.
 TEST(ComponentLookup, StructureVersionMovesOnlyWhenObjectsOrComponentsChange) {
     Runtime rt;
     GameObject* root = GameObject::Create("Root");
     GameObject* child = GameObject::Create("Child", root->transform());
     GameObject* other = GameObject::Create("Other");
+    GameObject* apart = GameObject::Create("Apart");
     auto* extra = child->AddComponent<Other>();
     rt.Tick(0.02f);
     const struct {
         const char* what;
         std::function<void()> change;
         bool moves;
+        std::vector<GameObject*> trees; // whose subtree version moves with it
     } cases[] = {
-        {"switched off", [&] { child->SetActive(false); }, false},
-        {"switched on", [&] { child->SetActive(true); }, false},
-        {"behaviour disabled", [&] { extra->SetEnabled(false); }, false},
-        {"component added", [&] { child->AddComponent<Base>(); }, true},
-        {"object created", [&] { GameObject::Create("New", root->transform()); }, true},
-        {"moved to another parent", [&] { child->transform()->SetParent(other->transform()); }, true},
-        {"renamed", [&] { child->SetName("Renamed"); }, true},
-        {"component destroyed", [&] { Object::Destroy(extra), rt.Tick(0.02f); }, true},
-        {"object destroyed", [&] { Object::Destroy(child), rt.Tick(0.02f); }, true},
+        {"switched off", [&] { child->SetActive(false); }, false, {}},
+        {"switched on", [&] { child->SetActive(true); }, false, {}},
+        {"behaviour disabled", [&] { extra->SetEnabled(false); }, false, {}},
+        {"component added", [&] { child->AddComponent<Base>(); }, true, {root}},
+        {"object created", [&] { GameObject::Create("New", root->transform()); }, true, {root}},
+        {"renamed", [&] { child->SetName("Renamed"); }, true, {root}},
+        {"moved to another parent",
+         [&] { child->transform()->SetParent(other->transform()); },
+         true,
+         {root, other}},
+        {"component destroyed", [&] { Object::Destroy(extra), rt.Tick(0.02f); }, true, {other}},
+        {"object destroyed", [&] { Object::Destroy(child), rt.Tick(0.02f); }, true, {other}},
     };
     for (const auto& c : cases) {
         const uint64_t hierarchy = GameObject::HierarchyVersion(), structure = GameObject::StructureVersion();
+        const uint64_t before[] = {root->SubtreeStructureVersion(), other->SubtreeStructureVersion(),
+                                   apart->SubtreeStructureVersion()};
         c.change();
         EXPECT_EQ(GameObject::StructureVersion() != structure, c.moves) << c.what;
         EXPECT_NE(GameObject::HierarchyVersion(), hierarchy)
             << c.what << ": answers kept by activity must go";
+        const GameObject* trees[] = {root, other, apart};
+        for (int t = 0; t < 3; ++t) {
+            const bool sees = std::find(c.trees.begin(), c.trees.end(), trees[t]) != c.trees.end();
+            EXPECT_EQ(trees[t]->SubtreeStructureVersion() != before[t], sees)
+                << c.what << ", " << trees[t]->name();
+        }
     }
 }
 
