@@ -86,8 +86,15 @@ glm::vec3 Transform::lossyScale() const {
 
 glm::mat4 Transform::localToWorldMatrix() const {
     if (!(m_valid & kMatrix)) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) *
-                                glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4(1.0f), m_localScale);
+        // translate * rotate * scale, written out: the rotation's columns scaled, the position
+        // last. Every entry is the one product the three full 4x4 products give, as those only
+        // add zeros to it (so at most a zero's sign can differ).
+        const glm::mat3 r = glm::mat3_cast(m_localRotation);
+        glm::mat4 local;
+        local[0] = glm::vec4(r[0] * m_localScale.x, 0.0f);
+        local[1] = glm::vec4(r[1] * m_localScale.y, 0.0f);
+        local[2] = glm::vec4(r[2] * m_localScale.z, 0.0f);
+        local[3] = glm::vec4(m_localPosition, 1.0f);
         Transform* p = parent();
         m_worldMatrix = p ? p->localToWorldMatrix() * local : local;
         m_valid |= kMatrix;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -32,6 +33,34 @@ TEST(Transform, WorldFollowsParentTranslationRotationScale) {
     ExpectNear(p->InverseTransformPoint(c->position()), {0, 0, 1});
     c->SetPosition({10, 4, 0});
     ExpectNear(c->localPosition(), {0, 2, 0});
+}
+
+// The local matrix is translate * rotate * scale entry for entry, to the last bit (the three
+// products written out; a zero may only differ in its sign): physics and world positions rest on it.
+TEST(Transform, LocalMatrixIsTranslateRotateScaleExactly) {
+    Runtime rt;
+    const struct {
+        glm::vec3 position, euler, scale;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{1.5f, -2.25f, 1e6f}, {30, 45, 60}, {2, 0.5f, 3}},
+        {{-0.1f, 0.2f, -0.3f}, {350, 10, 200}, {-1, 1, -2}},
+        {{7, 8, 9}, {0, 270, 0}, {1e-3f, 1e3f, 1}},
+        {{3, 0, -4}, {89.9f, 0.1f, 0}, {0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        Transform* t = GameObject::Create("T")->transform();
+        t->SetLocalPosition(c.position);
+        t->SetLocalEulerAngles(c.euler);
+        t->SetLocalScale(c.scale);
+        const glm::mat4 want = glm::translate(glm::mat4(1.0f), t->localPosition()) *
+                               glm::mat4_cast(t->localRotation()) *
+                               glm::scale(glm::mat4(1.0f), t->localScale());
+        const glm::mat4 got = t->localToWorldMatrix();
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(got[col][row], want[col][row]) << "column " << col << " row " << row;
+    }
 }
 
 TEST(Transform, EulerRoundTripsInEngineOrder) {
