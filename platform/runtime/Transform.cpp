@@ -160,11 +160,18 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
     return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
 }
 
+// The turn about y, then x, then z: angleAxis(y) * angleAxis(x) * angleAxis(z), with the two
+// quaternion products written out. The terms they drop are products with a zero axis
+// component, so each part keeps its bits (a zero at most its sign).
 glm::quat Transform::FromEuler(const glm::vec3& d) {
-    const glm::quat qx = glm::angleAxis(d.x * kDeg2Rad, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(d.y * kDeg2Rad, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(d.z * kDeg2Rad, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
+    const float hx = d.x * kDeg2Rad * 0.5f, hy = d.y * kDeg2Rad * 0.5f, hz = d.z * kDeg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    // y then x
+    const float w1 = cy * cx, x1 = cy * sx, y1 = sy * cx, z1 = -(sy * sx);
+    // then z
+    return glm::quat(w1 * cz - z1 * sz, x1 * cz + y1 * sz, y1 * cz - x1 * sz, w1 * sz + z1 * cz);
 }
 
 Transform* Transform::parent() const {

@@ -63,6 +63,22 @@ TEST(Transform, LocalMatrixIsTranslateRotateScaleExactly) {
     }
 }
 
+// Euler angles turn about y, then x, then z: the same quaternion, part for part, as the
+// product of the three axis turns.
+TEST(Transform, EulerIsTheProductOfTheThreeAxisTurns) {
+    const glm::vec3 cases[] = {{0, 0, 0},   {30, 45, 60},   {350, 10, 200},         {0, 270, 0},
+                               {-90, 0, 0}, {0.1f, 0, 180}, {123.4f, -56.7f, 8.9f}, {720, 90, -45}};
+    for (const glm::vec3& e : cases) {
+        const float k = 0.017453292f;
+        const glm::quat want = glm::angleAxis(e.y * k, glm::vec3(0, 1, 0)) *
+                               glm::angleAxis(e.x * k, glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(e.z * k, glm::vec3(0, 0, 1));
+        const glm::quat got = Transform::FromEuler(e);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(got[i], want[i]) << e.x << " " << e.y << " " << e.z << " part " << i;
+    }
+}
+
 TEST(Transform, EulerRoundTripsInEngineOrder) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {350, 10, 200}, {0, 270, 0}, {80, 0, 0}};
     for (const glm::vec3& e : cases) {
