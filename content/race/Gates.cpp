@@ -35,10 +35,17 @@ constexpr float kSideX = 2.6f; // centre of each answer gate
 constexpr float kGateWidth = 4.8f;
 constexpr float kWallHeight = 3.6f;
 
-// Loose bricks start still; when their holder is shown they come alive and tumble.
+void BuildBricks(Engine::Transform* holder);
+
+// Loose bricks come alive and tumble when their holder is shown. They are made then, the first
+// time: most walls are never burst through, and each has thirty bodies.
 class BrickBurst : public Engine::Behaviour {
 public:
     void OnEnable() override {
+        if (!m_built) {
+            m_built = true;
+            BuildBricks(transform());
+        }
         for (Brick* b : gameObject()->GetComponentsInChildren<Brick>(true)) {
             b->Activate();
             if (b->m_rgBody) {
@@ -48,6 +55,9 @@ public:
             }
         }
     }
+
+private:
+    bool m_built = false;
 };
 
 std::shared_ptr<const Engine::AnimatorController> TrapController() {
@@ -173,9 +183,8 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
         auto* b = wall->AddComponent<BrickWallBehaviour>();
         GameObject* fake = panel(wall->transform(), "FakeWall");
         GameObject* bricks = GameObject::Create("Bricks", wall->transform());
-        BuildBricks(bricks->transform());
+        bricks->SetActive(false); // its bricks are made as it first shows
         bricks->AddComponent<BrickBurst>();
-        bricks->SetActive(false);
         b->m_fakeWall = fake;
         b->m_wallHolder = bricks;
         BuildFeedback(side->transform(), visibleHeight, fake->transform(), {fake});
