@@ -60,7 +60,7 @@ void NameLabel::OnDisable() { std::erase(g_labels.get(), this); }
 
 void NameLabel::LateUpdate() {
     // Where the names go shows only in a drawn frame.
-    if (const Engine::Runtime* rt = Engine::Runtime::Current(); !rt || !rt->drawsFrames()) return;
+    if (!Engine::Runtime::FrameIsDrawn()) return;
     const Engine::Camera* cam = Engine::Camera::main();
     if (!cam || !m_label) return;
     const uint64_t frame = Engine::Time::frameCount();

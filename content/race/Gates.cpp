@@ -1,5 +1,7 @@
 #include "content/race/Gates.h"
 
+#include "content/race/BuildWhenShown.h"
+
 #include "content/race/Palette.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
@@ -35,17 +37,10 @@ constexpr float kSideX = 2.6f; // centre of each answer gate
 constexpr float kGateWidth = 4.8f;
 constexpr float kWallHeight = 3.6f;
 
-void BuildBricks(Engine::Transform* holder);
-
-// Loose bricks come alive and tumble when their holder is shown. They are made then, the first
-// time: most walls are never burst through, and each has thirty bodies.
+// Loose bricks come alive and tumble when their holder is shown.
 class BrickBurst : public Engine::Behaviour {
 public:
     void OnEnable() override {
-        if (!m_built) {
-            m_built = true;
-            BuildBricks(transform());
-        }
         for (Brick* b : gameObject()->GetComponentsInChildren<Brick>(true)) {
             b->Activate();
             if (b->m_rgBody) {
@@ -55,9 +50,6 @@ public:
             }
         }
     }
-
-private:
-    bool m_built = false;
 };
 
 std::shared_ptr<const Engine::AnimatorController> TrapController() {
@@ -183,7 +175,10 @@ AnswerGate* BuildSide(Engine::Transform* gateRoot, const char* name, float x, Lo
         auto* b = wall->AddComponent<BrickWallBehaviour>();
         GameObject* fake = panel(wall->transform(), "FakeWall");
         GameObject* bricks = GameObject::Create("Bricks", wall->transform());
-        bricks->SetActive(false); // its bricks are made as it first shows
+        // Its thirty bricks are made as it first shows, before they are kicked: most walls are
+        // never burst through.
+        bricks->SetActive(false);
+        bricks->AddComponent<BuildWhenShown>()->build = BuildBricks;
         bricks->AddComponent<BrickBurst>();
         b->m_fakeWall = fake;
         b->m_wallHolder = bricks;

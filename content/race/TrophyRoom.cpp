@@ -1,5 +1,6 @@
 #include "content/race/TrophyRoom.h"
 
+#include "content/race/BuildWhenShown.h"
 #include "content/race/Palette.h"
 #include "content/race/Runners.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <functional>
 #include <string>
 
 // The room faces away from the track: the camera marker looks toward -x at a tall trophy
@@ -89,19 +89,6 @@ GameObject* Part(Transform* parent, const char* name, PrimitiveMesh mesh, const 
     return go;
 }
 
-// Builds its object's parts the first time the object is shown: each trophy has four looks,
-// of which at most one shows at a time, and most never show in a whole run.
-class BuildWhenShown : public Engine::Behaviour {
-public:
-    std::function<void(Transform*)> build;
-    void OnEnable() override {
-        if (!build) return;
-        const std::function<void(Transform*)> once = std::move(build);
-        build = nullptr;
-        once(transform());
-    }
-};
-
 // A low-poly cup standing on y = 0 and about 1.3 tall: a coloured base for its tier, a metal
 // body whose shape also tells the tiers apart, and taller ornaments on the higher ones.
 void CupParts(Transform* m, int tier, const MaterialPtr& metal, const MaterialPtr& accent) {
@@ -154,7 +141,8 @@ void CupParts(Transform* m, int tier, const MaterialPtr& metal, const MaterialPt
         }
 }
 
-// A cup put away until it is first shown (see BuildWhenShown).
+// A cup put away until it is first shown: each trophy has four looks, of which at most one
+// shows at a time, and most never show in a whole run.
 GameObject* CupModel(Transform* parent, const char* name, int tier, const MaterialPtr& metal,
                      const MaterialPtr& accent, float scale) {
     GameObject* model = GameObject::Create(name, parent);
