@@ -68,10 +68,10 @@ struct OpenALBackend::Impl {
             alDeleteBuffers(1, &it->second.id);
             buffers.erase(it);
         }
-        std::vector<int16_t> pcm(clip->samples.size());
+        const std::vector<float>& samples = clip->samples();
+        std::vector<int16_t> pcm(samples.size());
         for (size_t i = 0; i < pcm.size(); ++i) {
-            const float s =
-                std::isfinite(clip->samples[i]) ? std::clamp(clip->samples[i], -1.0f, 1.0f) : 0.0f;
+            const float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
             pcm[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
         }
         ALuint id = 0;
@@ -171,7 +171,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(std::string* reason) {
 }
 
 uint32_t OpenALBackend::Start(const Engine::AudioClipPtr& clip, float volume, float pitch, bool loop) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
+    if (!clip || clip->sampleCount() == 0 || clip->sampleRate <= 0) return 0;
     const ALuint buffer = m->BufferFor(clip);
     if (!buffer) return 0;
     Impl::Voice* v = m->Claim();

@@ -33,19 +33,20 @@ using namespace Engine;
 namespace UIRoot {
 namespace {
 
-// A short soft tick, made at start-up so the click needs no sound file.
+// A short soft tick, made when first heard, so the click needs no sound file.
 AudioClipPtr ClickClip() {
     static AudioClipPtr clip = [] {
         auto c = std::make_shared<AudioClip>();
         c->name = "click";
         c->sampleRate = 44100;
         const int n = c->sampleRate / 25; // 40 ms
-        c->samples.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(c->sampleRate);
-            const float env = std::exp(-t * 120.0f);
-            c->samples[static_cast<size_t>(i)] = 0.5f * env * std::sin(2.0f * 3.14159265f * 1800.0f * t);
-        }
+        c->Defer(static_cast<size_t>(n), [rate = c->sampleRate](std::vector<float>& samples) {
+            for (size_t i = 0; i < samples.size(); ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(rate);
+                const float env = std::exp(-t * 120.0f);
+                samples[i] = 0.5f * env * std::sin(2.0f * 3.14159265f * 1800.0f * t);
+            }
+        });
         return AudioClipPtr(c);
     }();
     return clip;

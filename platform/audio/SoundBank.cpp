@@ -23,29 +23,30 @@ struct Noise {
     }
 };
 
-// Fills `seconds` of sound from f(t), then fades the ends (2 ms) so nothing clicks, and
-// scales the loudest sample to `peak`.
-AudioClipPtr Make(std::string name, float seconds, float peak, const std::function<float(float)>& f) {
+// `seconds` of sound from f(t), made when first heard: the ends fade (2 ms) so nothing
+// clicks, and the loudest sample is scaled to `peak`.
+AudioClipPtr Make(std::string name, float seconds, float peak, std::function<float(float)> f) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->sampleRate = SoundBank::kSampleRate;
-    const size_t n = static_cast<size_t>(seconds * kRate);
-    clip->samples.resize(n);
-    float loudest = 0.0f;
-    for (size_t i = 0; i < n; ++i) {
-        const float s = f(static_cast<float>(i) / kRate);
-        clip->samples[i] = s;
-        loudest = std::max(loudest, std::fabs(s));
-    }
-    const size_t fade = std::min(n / 2, static_cast<size_t>(0.002f * kRate));
-    for (size_t i = 0; i < fade; ++i) {
-        const float g = static_cast<float>(i) / static_cast<float>(fade);
-        clip->samples[i] *= g;
-        clip->samples[n - 1 - i] *= g;
-    }
-    if (loudest > 0.0f)
-        for (float& s : clip->samples)
-            s *= peak / loudest;
+    clip->Defer(static_cast<size_t>(seconds * kRate), [peak, f = std::move(f)](std::vector<float>& samples) {
+        const size_t n = samples.size();
+        float loudest = 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            const float s = f(static_cast<float>(i) / kRate);
+            samples[i] = s;
+            loudest = std::max(loudest, std::fabs(s));
+        }
+        const size_t fade = std::min(n / 2, static_cast<size_t>(0.002f * kRate));
+        for (size_t i = 0; i < fade; ++i) {
+            const float g = static_cast<float>(i) / static_cast<float>(fade);
+            samples[i] *= g;
+            samples[n - 1 - i] *= g;
+        }
+        if (loudest > 0.0f)
+            for (float& s : samples)
+                s *= peak / loudest;
+    });
     return clip;
 }
 
@@ -184,8 +185,7 @@ class Score {
 public:
     enum class Voice { Pluck, Bass, Pad, Kick, Hat };
 
-    explicit Score(float seconds)
-        : m_samples(static_cast<size_t>(seconds * static_cast<float>(SoundBank::kMusicSampleRate)), 0.0f) {}
+    explicit Score(std::vector<float>& samples) : m_samples(samples) {}
 
     void Note(float at, float length, float hz, float gain, Voice voice) {
         const float rate = static_cast<float>(SoundBank::kMusicSampleRate);
@@ -232,22 +232,17 @@ public:
         }
     }
 
-    AudioClipPtr Finish(std::string name, float peak) {
-        auto clip = std::make_shared<AudioClip>();
-        clip->name = std::move(name);
-        clip->sampleRate = SoundBank::kMusicSampleRate;
+    void Finish(float peak) {
         float loudest = 0.0f;
         for (float v : m_samples)
             loudest = std::max(loudest, std::fabs(v));
         if (loudest > 0.0f)
             for (float& v : m_samples)
                 v *= peak / loudest;
-        clip->samples = std::move(m_samples);
-        return clip;
     }
 
 private:
-    std::vector<float> m_samples;
+    std::vector<float>& m_samples;
     Noise m_noise;
 };
 
@@ -256,10 +251,12 @@ struct Chord {
     int notes[3];
 };
 
-AudioClipPtr HomeMusic() {
-    constexpr float kBeat = 60.0f / 96.0f;
+constexpr float kHomeBeat = 60.0f / 96.0f;
+constexpr float kRaceBeat = 60.0f / 128.0f;
+
+void ComposeHome(Score& score) {
+    constexpr float kBeat = kHomeBeat;
     const Chord chords[4] = {{{60, 64, 67}}, {{57, 60, 64}}, {{53, 57, 60}}, {{55, 59, 62}}}; // C Am F G
-    Score score(16.0f * kBeat);
     using V = Score::Voice;
     const int arp[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int bar = 0; bar < 4; ++bar) {
@@ -273,13 +270,11 @@ AudioClipPtr HomeMusic() {
             score.Note(at + 0.5f * kBeat * static_cast<float>(k), 0.9f * kBeat, Midi(ch.notes[arp[k]] + 12),
                        k % 2 == 0 ? 0.28f : 0.2f, V::Pluck);
     }
-    return score.Finish("MusicHome", 0.6f);
 }
 
-AudioClipPtr RaceMusic() {
-    constexpr float kBeat = 60.0f / 128.0f;
+void ComposeRace(Score& score) {
+    constexpr float kBeat = kRaceBeat;
     const Chord chords[4] = {{{57, 60, 64}}, {{53, 57, 60}}, {{60, 64, 67}}, {{55, 59, 62}}}; // Am F C G
-    Score score(16.0f * kBeat);
     using V = Score::Voice;
     const int arp[8] = {0, 1, 2, 1, 2, 1, 0, 1};
     // A little hook over the chords, in steps of the scale (MIDI notes, 0 for a rest).
@@ -299,14 +294,30 @@ AudioClipPtr RaceMusic() {
             score.Note(e, 0.5f * kBeat, Midi(ch.notes[arp[k]] + 12), 0.12f, V::Pluck);
         }
     }
-    return score.Finish("MusicRace", 0.6f);
 }
 
 struct MusicEntry {
     const char* name;
-    AudioClipPtr (*make)();
+    float seconds;
+    void (*compose)(Score&);
 };
-const MusicEntry kMusic[] = {{"MusicHome", HomeMusic}, {"MusicRace", RaceMusic}};
+// Each loop is four bars of four beats.
+const MusicEntry kMusic[] = {{"MusicHome", 16.0f * kHomeBeat, ComposeHome},
+                             {"MusicRace", 16.0f * kRaceBeat, ComposeRace}};
+
+// A loop, composed when first heard.
+AudioClipPtr MakeMusic(const MusicEntry& entry) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = entry.name;
+    clip->sampleRate = SoundBank::kMusicSampleRate;
+    const size_t count = static_cast<size_t>(entry.seconds * static_cast<float>(SoundBank::kMusicSampleRate));
+    clip->Defer(count, [compose = entry.compose](std::vector<float>& samples) {
+        Score score(samples);
+        compose(score);
+        score.Finish(0.6f);
+    });
+    return clip;
+}
 
 } // namespace
 
@@ -331,7 +342,7 @@ AudioClipPtr SoundBank::Find(std::string_view name) {
     static AudioClipPtr made[std::size(kMusic)];
     for (size_t i = 0; i < std::size(kMusic); ++i)
         if (name == kMusic[i].name) {
-            if (!made[i]) made[i] = kMusic[i].make();
+            if (!made[i]) made[i] = MakeMusic(kMusic[i]);
             return made[i];
         }
     return nullptr;

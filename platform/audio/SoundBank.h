@@ -1,6 +1,7 @@
 #pragma once
-// The game's short sound effects, synthesised on first use, so no sound files ship and the
-// headless game holds the same clips (and so the same play lengths) as the window:
+// The game's short sound effects, synthesised, so no sound files ship and the headless game
+// holds the same clips (and so the same play lengths) as the window. Each clip's samples are
+// made the first time a sound device reads them, so the silent backend never makes any:
 //   click, Click   a soft UI tick (the game plays both spellings)
 //   Coins          two bright coin pings
 //   Crash          a noisy thump
@@ -13,7 +14,7 @@
 //   Coin           one short ping, for each coin landing in the counter
 //   Finish         a short brass-like fanfare for a won race
 //   Lose           three falling notes for a lost one
-// and two music loops, made only when first asked for (they take longer to build):
+// and two music loops, which take longer to make:
 //   MusicHome      a relaxed loop for the home page
 //   MusicRace      a brisker loop with a beat for the race
 // The noise comes from the bank's own generator, never the engine's seeded random source.

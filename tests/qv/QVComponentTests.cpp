@@ -140,7 +140,7 @@ struct AudioFixture {
         for (const char* n : {"click", "Click", "coin01", "coin02", "coin03", "music"}) {
             auto clip = std::make_shared<AudioClip>();
             clip->name = n;
-            clip->samples.assign(4410, 0.0f); // 0.1 s
+            clip->SetSamples(std::vector<float>(4410, 0.0f)); // 0.1 s
             mgr->sounds.push_back({n, clip});
         }
         rt.Tick(0.016f); // Start adds the channels

@@ -245,7 +245,7 @@ TEST(UIPage, ButtonsAreWiredToThePageOnceAndClickQuietlyWithSoundOff) {
     f.a->UpdateButtonOnClickedListenter(false);
     EXPECT_EQ(f.playButton->onClick.GetListenerCount(), 1);
     AudioSource* click = f.root->GetComponent<AudioSource>();
-    click->clip = std::make_shared<AudioClip>(AudioClip{"click", 44100, std::vector<float>(4410, 0.1f)});
+    click->clip = std::make_shared<AudioClip>("click", 44100, std::vector<float>(4410, 0.1f));
 
     f.a->Enable(true);
     Frames(f.rt, 30);

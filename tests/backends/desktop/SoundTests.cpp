@@ -30,16 +30,18 @@ TEST(SoundBank, MakesEveryEffectTheGamePlays) {
         EXPECT_EQ(clip->sampleRate, SoundBank::kSampleRate);
         EXPECT_GE(clip->length(), c.minSeconds);
         EXPECT_LE(clip->length(), c.maxSeconds);
+        const size_t promised = clip->sampleCount();
+        EXPECT_EQ(clip->samples().size(), promised); // the length played before they were made
         float peak = 0.0f;
-        for (float s : clip->samples) {
+        for (float s : clip->samples()) {
             ASSERT_TRUE(std::isfinite(s));
             peak = std::max(peak, std::fabs(s));
         }
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(peak, 0.3f); // audible
         // No click at either end.
-        EXPECT_LT(std::fabs(clip->samples.front()), 0.01f);
-        EXPECT_LT(std::fabs(clip->samples.back()), 0.01f);
+        EXPECT_LT(std::fabs(clip->samples().front()), 0.01f);
+        EXPECT_LT(std::fabs(clip->samples().back()), 0.01f);
     }
     EXPECT_EQ(SoundBank::All().size(), std::size(cases));
     EXPECT_EQ(SoundBank::Find("Coins"), SoundBank::Find("Coins")); // made once
@@ -51,8 +53,8 @@ namespace {
 float Loudness(const AudioClip& clip, float hz, size_t n) {
     const float w = 2.0f * 3.14159265f * hz / static_cast<float>(clip.sampleRate);
     float s1 = 0.0f, s2 = 0.0f;
-    for (size_t i = 0; i < std::min(n, clip.samples.size()); ++i) {
-        const float s0 = clip.samples[i] + 2.0f * std::cos(w) * s1 - s2;
+    for (size_t i = 0; i < std::min(n, clip.samples().size()); ++i) {
+        const float s0 = clip.samples()[i] + 2.0f * std::cos(w) * s1 - s2;
         s2 = s1;
         s1 = s0;
     }
@@ -82,25 +84,25 @@ TEST(SoundBank, MusicLoopsAreMadeOnDemandAndLoopWithoutASeam) {
         EXPECT_GE(clip->length(), 5.0f);
         EXPECT_LE(clip->length(), 15.0f);
         float peak = 0.0f, jump = 0.0f, quietest = 1.0f;
-        for (size_t i = 0; i < clip->samples.size(); ++i) {
-            const float s = clip->samples[i];
+        for (size_t i = 0; i < clip->samples().size(); ++i) {
+            const float s = clip->samples()[i];
             ASSERT_TRUE(std::isfinite(s));
             peak = std::max(peak, std::fabs(s));
-            if (i > 0) jump = std::max(jump, std::fabs(s - clip->samples[i - 1]));
+            if (i > 0) jump = std::max(jump, std::fabs(s - clip->samples()[i - 1]));
         }
         // Loud in every second, so the loop never drops out.
         const size_t second = static_cast<size_t>(clip->sampleRate);
-        for (size_t at = 0; at + second <= clip->samples.size(); at += second) {
+        for (size_t at = 0; at + second <= clip->samples().size(); at += second) {
             float loud = 0.0f;
             for (size_t i = at; i < at + second; ++i)
-                loud = std::max(loud, std::fabs(clip->samples[i]));
+                loud = std::max(loud, std::fabs(clip->samples()[i]));
             quietest = std::min(quietest, loud);
         }
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(quietest, 0.1f);
         // Notes ringing past the end carry on at the start: the step round the seam is as
         // small as a step between neighbours inside the loop.
-        EXPECT_LT(std::fabs(clip->samples.front() - clip->samples.back()), 0.05f)
+        EXPECT_LT(std::fabs(clip->samples().front() - clip->samples().back()), 0.05f)
             << "largest inside " << jump;
     }
     EXPECT_FALSE(SoundBank::Find("Music"));

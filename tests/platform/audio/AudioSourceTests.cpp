@@ -52,7 +52,8 @@ public:
 AudioClipPtr Clip(float seconds) {
     auto c = std::make_shared<AudioClip>();
     c->name = "tone";
-    c->samples.assign(static_cast<size_t>(seconds * static_cast<float>(c->sampleRate)), 0.25f);
+    c->SetSamples(
+        std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(c->sampleRate)), 0.25f));
     return c;
 }
 
@@ -90,11 +91,41 @@ TEST(SoundBank, MakingTheBankLeavesTheEngineRandomSourceAlone) {
     Random::InitState(5);
     const Random::State before = Random::GetState();
     ASSERT_FALSE(SoundBank::All().empty());
+    for (const AudioClipPtr& clip : SoundBank::All())
+        ASSERT_FALSE(clip->samples().empty());
+    for (const char* name : SoundBank::MusicNames())
+        ASSERT_FALSE(SoundBank::Find(name)->samples().empty());
     const Random::State after = Random::GetState();
     EXPECT_EQ(before.x, after.x);
     EXPECT_EQ(before.y, after.y);
     EXPECT_EQ(before.z, after.z);
     EXPECT_EQ(before.w, after.w);
+}
+
+TEST(AudioClip, ADeferredClipKnowsItsLengthAndIsMadeOnceWhenItsSamplesAreFirstRead) {
+    AudioRig rig;
+    int makes = 0;
+    auto clip = std::make_shared<AudioClip>();
+    clip->Defer(22050, [&makes](std::vector<float>& samples) {
+        ++makes;
+        samples.assign(samples.size(), 0.5f);
+    });
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    AudioSource* s = rig.Source(clip);
+    s->Play();
+    EXPECT_NEAR(rig.PlayTime(s, 2.0f), 0.5f, kStep); // played out on its length alone
+    EXPECT_EQ(makes, 0);
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(clip->samples(), std::vector<float>(22050, 0.5f));
+    EXPECT_EQ(clip->samples().size(), 22050u);
+    EXPECT_EQ(makes, 1);
+
+    // A maker that breaks its promise cannot change a length the game has already used.
+    auto wrong = std::make_shared<AudioClip>();
+    wrong->Defer(100, [](std::vector<float>& samples) { samples.assign(30, 1.0f); });
+    EXPECT_EQ(wrong->samples().size(), 100u);
+    EXPECT_EQ(wrong->samples()[29], 1.0f);
+    EXPECT_EQ(wrong->samples()[30], 0.0f);
 }
 
 TEST(AudioSource, PlaysItsClipForItsLengthOverPitchOnTheUnscaledClock) {
