@@ -7,6 +7,7 @@
 #include "backends/desktop/OpenALBackend.h"
 #include "backends/desktop/Screenshot.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Runtime.h"
@@ -38,6 +39,9 @@ void UseSound() {
         return; // the audio system keeps its silent backend
     }
     Engine::Audio::System().SetBackend(std::move(al));
+    // The effects are made now, while the window opens, rather than at their first play.
+    for (const Engine::AudioClipPtr& clip : Engine::SoundBank::All())
+        clip->samples();
 }
 
 bool Capture(GlRenderer& renderer, const std::string& path, std::string* error) {
