@@ -4,8 +4,6 @@
 
 namespace Engine {
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
-
 const std::string& Component::tag() const {
     static const std::string untagged = "Untagged";
     return m_gameObject ? m_gameObject->tag() : untagged;

@@ -14,7 +14,8 @@ class Transform;
 class Component : public Object {
 public:
     GameObject* gameObject() const { return m_gameObject; }
-    Transform* transform() const;
+    // The object's transform, kept here so the most common look-up is a load.
+    Transform* transform() const { return m_transform; }
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
@@ -33,6 +34,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     GameObject* m_gameObject = nullptr;
+    Transform* m_transform = nullptr; // the object's, kept by the object
     uint32_t m_typeIndex = 0;
     bool m_markedForDestroy = false;
 };

@@ -45,6 +45,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     GameObject* raw = go.get();
     auto t = std::make_unique<Transform>();
     t->m_gameObject = raw;
+    t->m_transform = t.get();
     t->m_typeIndex = TypeIndex::Of<Transform>();
     raw->m_transform = t.get();
     raw->m_components.push_back(std::move(t));
@@ -72,6 +73,7 @@ Scene* GameObject::scene() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t typeIndex) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_transform = m_transform;
     raw->m_typeIndex = typeIndex;
     StructureChanged(this);
     if (auto* newTransform = ComponentCast<Transform>(raw)) {
@@ -81,6 +83,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t 
         newTransform->SetLocalScale(m_transform->localScale());
         m_components.front() = std::move(component);
         m_transform = newTransform;
+        for (const auto& c : m_components)
+            c->m_transform = newTransform;
         // What the children kept came from the transform just replaced.
         newTransform->InvalidateSubtree();
         return;

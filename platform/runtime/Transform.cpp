@@ -46,13 +46,11 @@ void Transform::InvalidateSubtree() {
 
 // Every read sets its bit, a root's too: a child's value is only ever computed from a parent
 // that has a bit set, so a change that finds a transform without any has nothing to clear below.
-glm::vec3 Transform::position() const {
-    if (!(m_valid & kPosition)) {
-        Transform* p = parent();
-        m_worldPosition =
-            p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
-        m_valid |= kPosition;
-    }
+glm::vec3 Transform::ComputePosition() const {
+    Transform* p = parent();
+    m_worldPosition =
+        p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
+    m_valid |= kPosition;
     return m_worldPosition;
 }
 
@@ -61,12 +59,10 @@ void Transform::SetPosition(const glm::vec3& p) {
     Assign(m_localPosition, par ? glm::vec3(par->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
-glm::quat Transform::rotation() const {
-    if (!(m_valid & kRotation)) {
-        Transform* p = parent();
-        m_worldRotation = p ? p->rotation() * m_localRotation : m_localRotation;
-        m_valid |= kRotation;
-    }
+glm::quat Transform::ComputeRotation() const {
+    Transform* p = parent();
+    m_worldRotation = p ? p->rotation() * m_localRotation : m_localRotation;
+    m_valid |= kRotation;
     return m_worldRotation;
 }
 
@@ -84,21 +80,19 @@ glm::vec3 Transform::lossyScale() const {
     return m_lossyScale;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    if (!(m_valid & kMatrix)) {
-        // translate * rotate * scale, written out: the rotation's columns scaled, the position
-        // last. Every entry is the one product the three full 4x4 products give, as those only
-        // add zeros to it (so at most a zero's sign can differ).
-        const glm::mat3 r = glm::mat3_cast(m_localRotation);
-        glm::mat4 local;
-        local[0] = glm::vec4(r[0] * m_localScale.x, 0.0f);
-        local[1] = glm::vec4(r[1] * m_localScale.y, 0.0f);
-        local[2] = glm::vec4(r[2] * m_localScale.z, 0.0f);
-        local[3] = glm::vec4(m_localPosition, 1.0f);
-        Transform* p = parent();
-        m_worldMatrix = p ? p->localToWorldMatrix() * local : local;
-        m_valid |= kMatrix;
-    }
+const glm::mat4& Transform::ComputeMatrix() const {
+    // translate * rotate * scale, written out: the rotation's columns scaled, the position
+    // last. Every entry is the one product the three full 4x4 products give, as those only
+    // add zeros to it (so at most a zero's sign can differ).
+    const glm::mat3 r = glm::mat3_cast(m_localRotation);
+    glm::mat4 local;
+    local[0] = glm::vec4(r[0] * m_localScale.x, 0.0f);
+    local[1] = glm::vec4(r[1] * m_localScale.y, 0.0f);
+    local[2] = glm::vec4(r[2] * m_localScale.z, 0.0f);
+    local[3] = glm::vec4(m_localPosition, 1.0f);
+    Transform* p = parent();
+    m_worldMatrix = p ? p->localToWorldMatrix() * local : local;
+    m_valid |= kMatrix;
     return m_worldMatrix;
 }
 

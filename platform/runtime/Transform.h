@@ -38,14 +38,14 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees) { Assign(m_localRotation, FromEuler(degrees)); }
 
     // World space.
-    glm::vec3 position() const;
+    glm::vec3 position() const { return (m_valid & kPosition) ? m_worldPosition : ComputePosition(); }
     void SetPosition(const glm::vec3& p);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return (m_valid & kRotation) ? m_worldRotation : ComputeRotation(); }
     void SetRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const { return ToEuler(rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
     glm::vec3 lossyScale() const;
-    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 localToWorldMatrix() const { return (m_valid & kMatrix) ? m_worldMatrix : ComputeMatrix(); }
     glm::mat4 worldToLocalMatrix() const;
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -108,6 +108,10 @@ private:
     }
     // Marks this transform and, down to those already marked, everything below it.
     void InvalidateSubtree();
+    // The world values, computed and kept.
+    glm::vec3 ComputePosition() const;
+    glm::quat ComputeRotation() const;
+    const glm::mat4& ComputeMatrix() const;
 
     // The list that owns `go`: its parent's children, or its scene's roots.
     static std::vector<std::unique_ptr<GameObject>>* Owner(GameObject* go);
