@@ -3,6 +3,9 @@
 #include "platform/runtime/RuntimeLocal.h"
 #include "platform/storage/SettingsStore.h"
 
+#include <chrono>
+#include <utility>
+
 namespace Engine {
 namespace {
 // Generations count for the whole process, so a cache filled under one runtime's store
@@ -58,12 +61,25 @@ void PlayerPrefs::EndGatheringWrites() {
     prefs.CloseGathered();
 }
 
+FrameWrites::FrameWrites(Clock clock) : m_clock(std::move(clock)) {
+    if (!m_clock)
+        m_clock = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+}
+
+void FrameWrites::BeginFrame() {
+    m_frameBegan = m_clock();
+    PlayerPrefs::BeginGatheringWrites();
+}
+
 void FrameWrites::EndFrame() {
     if (!PlayerPrefs::HasGatheredWrites()) {
         m_frames = 0;
         return;
     }
-    if (++m_frames < kFramesPerLanding) return;
+    if (m_frames++ == 0) m_since = m_frameBegan;
+    if (m_frames < kFramesPerLanding || m_clock() - m_since < kSecondsPerLanding) return;
     m_frames = 0;
     PlayerPrefs::LandGatheredWrites();
 }

@@ -93,7 +93,9 @@ TEST(PlayerPrefs, GatheredWritesLandTogether) {
         if (pid == 0) {
             Engine::Runtime rt;
             PlayerPrefs::OpenFolder(dir.path());
-            rt.AddSubsystem<Engine::FrameWrites>();
+            double now =
+                0.0; // a twentieth of a second passes at each look: six frames take longer than a tenth
+            rt.AddSubsystem<Engine::FrameWrites>([&now] { return now += 0.05; });
             auto* w = Engine::GameObject::Create("Writer")->AddComponent<Writer>();
             w->inFrame = [&] {
                 w->inFrame = nullptr;
@@ -120,5 +122,33 @@ TEST(PlayerPrefs, GatheredWritesLandTogether) {
         auto store = Engine::SettingsStore::OpenInFolder(dir.path());
         EXPECT_EQ(store->GetInt("LAST_LEVEL"), c.level) << static_cast<int>(c.die);
         EXPECT_EQ(store->GetInt("COIN_NUMBER"), c.coins) << static_cast<int>(c.die);
+    }
+}
+
+// Six frames are not enough when they pass within a tenth of a second (a headless game runs
+// thousands a second): the writes wait for the first frame to end after it.
+TEST(PlayerPrefs, GatheredWritesWaitForATenthOfASecondAsWellAsSixFrames) {
+    struct Case {
+        double secondsPerFrame;
+        int landsAtFrame; // 1-based
+    } cases[] = {{0.0, 0}, {1.0 / 6000.0, 0}, {0.015, 8}, {0.03, 6}, {1.0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondsPerFrame);
+        Engine::Runtime rt;
+        double now = 0.0;
+        rt.AddSubsystem<Engine::FrameWrites>([&now] { return now; });
+        auto* w = Engine::GameObject::Create("Writer")->AddComponent<Writer>();
+        w->inFrame = [w] {
+            w->inFrame = nullptr;
+            PlayerPrefs::SetInt("LAST_LEVEL", 5);
+        };
+        int landed = 0;
+        for (int frame = 1; frame <= 12 && !landed; ++frame) {
+            now += c.secondsPerFrame;
+            rt.Tick(1.0f / 60.0f);
+            if (!PlayerPrefs::HasGatheredWrites()) landed = frame;
+        }
+        EXPECT_EQ(landed, c.landsAtFrame);
+        EXPECT_EQ(PlayerPrefs::GetInt("LAST_LEVEL"), 5); // read back either way
     }
 }
