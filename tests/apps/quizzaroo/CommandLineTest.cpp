@@ -262,10 +262,12 @@ TEST_F(CommandLineTest, ASaveThatCannotBeKeptEndsTheRunNonZero) {
 
 // A full disk (a file size limit stands in for it): the first write that fails is said, the
 // count at the end, and the run ends non-zero instead of replaying the same level in silence.
+// The limit (10 KB) lets the store be made but not its first landing of writes, however few
+// landings a fast run makes.
 TEST_F(CommandLineTest, AFullDiskEndsTheRunNonZero) {
     const std::string dir = (m_root / "full").string();
     const ProgramRun run =
-        RunProgram({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64 && exec \"$0\" \"$@\"", QZ_GAME_BINARY,
+        RunProgram({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 20 && exec \"$0\" \"$@\"", QZ_GAME_BINARY,
                     "--headless", "--autoplay", "--races", "40", "--json", "--data-dir", dir},
                    {"XDG_DATA_HOME=" + (m_root / "xdg").string()});
     EXPECT_EQ(run.exitCode, 1) << run.err;
