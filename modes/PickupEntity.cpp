@@ -2,6 +2,7 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Mathf.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 
@@ -13,7 +14,8 @@ void PickupEntity::Awake() {
 
 void PickupEntity::Update() {
     Engine::Transform* g = m_graphicTM.Get();
-    if (!g) return;
+    // The sign is only looked at: nothing touches or reads it.
+    if (!g || !Engine::Runtime::FrameIsDrawn()) return;
     // One bob every two seconds, one rock a second.
     const float t = Engine::Time::time();
     glm::vec3 p = g->localPosition();
