@@ -58,11 +58,27 @@ function(qz_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QZ_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
 endfunction()
 
+# The game makes and drops many small objects (a race scene is built and torn down for every
+# race), and tcmalloc's per-size free lists serve them faster than the C library's allocator.
+# The game and the benchmarks link it where it is installed; sanitizer builds keep their own
+# allocator, and the browser build has its own.
+option(QZ_TCMALLOC "Link the game and the benchmarks against tcmalloc (minimal) when installed" ON)
+function(qz_use_fast_allocator target)
+  if(NOT QZ_TCMALLOC OR QZ_SANITIZE OR EMSCRIPTEN)
+    return()
+  endif()
+  find_library(QZ_TCMALLOC_LIBRARY NAMES tcmalloc_minimal libtcmalloc_minimal.so.4)
+  if(QZ_TCMALLOC_LIBRARY)
+    target_link_libraries(${target} PRIVATE ${QZ_TCMALLOC_LIBRARY})
+  endif()
+endfunction()
+
 # qz_add_bench(name SOURCES ... [DEPS ...])
 function(qz_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qz_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  qz_use_fast_allocator(${name})
 endfunction()
 
 # Every .cpp of the calling game folder belongs to the game library.
