@@ -267,7 +267,6 @@ void PhysicsWorld::Prepare(float dt) {
             m_bodyStates.pop_back();
             continue;
         }
-        b.rotation = t->rotation();
         const RigidbodyConstraints c = rb->m_constraints;
         b.posMask = glm::vec3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
                               HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
@@ -296,7 +295,8 @@ void PhysicsWorld::Prepare(float dt) {
             rb->m_angularVelocity = w;
             if (!IsZero(w)) {
                 const glm::quat spin(0.0f, w.x, w.y, w.z);
-                b.rotation = glm::normalize(b.rotation + (spin * b.rotation) * (0.5f * dt));
+                const glm::quat r = t->rotation();
+                b.rotation = glm::normalize(r + (spin * r) * (0.5f * dt));
                 b.rotated = true;
             }
         } else {
@@ -340,7 +340,7 @@ void PhysicsWorld::Prepare(float dt) {
     for (size_t k : m_movingSlots) {
         ColliderSlot& slot = m_colliders[k];
         Collider* c = slot.ref.Get();
-        ShapeState& st = m_shapes.emplace_back();
+        ShapeState& st = m_shapes.emplace_back(FreshShape());
         bool reused = false;
         if (!BuildCachedShape(slot.cache, c, st.shape, reused, kBodyWatch)) {
             m_shapes.pop_back();
@@ -403,7 +403,7 @@ void PhysicsWorld::PrepareScenery() {
         for (size_t k : m_staticSlotsNow) {
             ColliderSlot& slot = m_colliders[k];
             Collider* c = slot.ref.Get();
-            ShapeState& st = m_shapes.emplace_back();
+            ShapeState& st = m_shapes.emplace_back(FreshShape());
             bool reused = false;
             const bool built = slot.bodySlot < 0
                                    ? BuildCachedShape(slot.cache, c, st.shape, reused, kSceneryWatch)
@@ -421,6 +421,12 @@ void PhysicsWorld::PrepareScenery() {
         SortStatics();
     }
     m_sceneryClean = allCached;
+}
+
+const PhysicsWorld::ShapeState& PhysicsWorld::FreshShape() {
+    // Copied from: cheaper than value-initialising each one in place.
+    static const ShapeState fresh{};
+    return fresh;
 }
 
 void PhysicsWorld::FillShape(ShapeState& s, const ColliderSlot& slot, Collider* c, int body) {

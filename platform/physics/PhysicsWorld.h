@@ -141,7 +141,7 @@ private:
         glm::vec3 velocity{0.0f};
         glm::vec3 pushVelocity{0.0f}; // what a kinematic body carries others with
         glm::vec3 posMask{1.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // set when the body turns this step
         bool rotated = false;
         bool dynamic = false;
         bool pushed = false;
@@ -191,6 +191,7 @@ private:
     static bool CacheFits(const ShapeCache& cache, const Collider* c, const Transform* t);
     static bool BuildCachedShape(ShapeCache& cache, const Collider* c, PhysicsShapes::WorldShape& out,
                                  bool& reused, int watchGroup);
+    static const ShapeState& FreshShape();
     static void FillShape(ShapeState& s, const ColliderSlot& slot, Collider* c, int body);
     void SortStatics();
     void Compact();
