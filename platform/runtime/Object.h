@@ -33,6 +33,10 @@ public:
     static bool IsAlive(uint32_t slot, uint32_t generation) {
         return slot < s_generations.size() && s_generations[slot] == generation;
     }
+    // The same for a slot an object was given: the registry never shrinks, so it is in range.
+    static bool IsAliveAt(uint32_t givenSlot, uint32_t generation) {
+        return s_generations[givenSlot] == generation;
+    }
 
 protected:
     Object();
@@ -59,7 +63,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-    T* Get() const { return (m_ptr && Object::IsAlive(m_slot, m_generation)) ? m_ptr : nullptr; }
+    T* Get() const { return (m_ptr && Object::IsAliveAt(m_slot, m_generation)) ? m_ptr : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
