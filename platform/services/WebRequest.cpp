@@ -4,7 +4,7 @@
 #include "platform/storage/PlayerPrefs.h"
 
 #ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
+#include "platform/services/CurlLibrary.h"
 #endif
 
 #include <cerrno>
@@ -22,11 +22,8 @@ namespace {
 #ifndef __EMSCRIPTEN__
 CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
 CURL* Easy(void* p) { return static_cast<CURL*>(p); }
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Only called once a transfer was set up, so with the library loaded.
+const CurlLibrary& Curl() { return *CurlLibrary::Get(); }
 #endif
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -143,10 +140,10 @@ std::unique_ptr<WebRequest> WebRequest::GetFile(std::string url, std::filesystem
 #ifndef __EMSCRIPTEN__
 WebRequest::~WebRequest() {
     if (m_easy) {
-        curl_multi_remove_handle(Multi(m_multi), Easy(m_easy));
-        curl_easy_cleanup(Easy(m_easy));
+        Curl().curl_multi_remove_handle(Multi(m_multi), Easy(m_easy));
+        Curl().curl_easy_cleanup(Easy(m_easy));
     }
-    if (m_multi) curl_multi_cleanup(Multi(m_multi));
+    if (m_multi) Curl().curl_multi_cleanup(Multi(m_multi));
     DropTemporary();
 }
 
@@ -155,9 +152,14 @@ void WebRequest::Begin() {
         Fail("refused the address '" + m_url + "'");
         return;
     }
-    InitCurlOnce();
-    m_multi = curl_multi_init();
-    m_easy = curl_easy_init();
+    std::string why;
+    const CurlLibrary* curl = CurlLibrary::Get(&why);
+    if (!curl) {
+        Fail(why);
+        return;
+    }
+    m_multi = curl->curl_multi_init();
+    m_easy = curl->curl_easy_init();
     if (!m_multi || !m_easy) {
         Fail("no transfer could be set up");
         return;
@@ -184,21 +186,22 @@ void WebRequest::StartAttempt() {
         m_tempPath = pattern;
     }
     CURL* e = Easy(m_easy);
-    curl_easy_reset(e);
-    curl_easy_setopt(e, CURLOPT_URL, m_url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, m_limits.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, m_limits.timeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.maxBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::OnData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_multi_remove_handle(Multi(m_multi), e);
-    curl_multi_add_handle(Multi(m_multi), e);
+    const CurlLibrary& curl = Curl();
+    curl.curl_easy_reset(e);
+    curl.curl_easy_setopt(e, CURLOPT_URL, m_url.c_str());
+    curl.curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl.curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl.curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, m_limits.connectTimeoutMs);
+    curl.curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, m_limits.timeoutMs);
+    curl.curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.maxBytes));
+    curl.curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::OnData);
+    curl.curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl.curl_multi_remove_handle(Multi(m_multi), e);
+    curl.curl_multi_add_handle(Multi(m_multi), e);
 }
 
 std::size_t WebRequest::OnData(char* data, std::size_t size, std::size_t count, void* self) {
@@ -223,9 +226,9 @@ std::size_t WebRequest::OnData(char* data, std::size_t size, std::size_t count, 
 bool WebRequest::Poll() {
     if (m_state != State::Waiting) return true;
     int running = 0;
-    curl_multi_perform(Multi(m_multi), &running);
+    Curl().curl_multi_perform(Multi(m_multi), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(m_multi), &left)) {
+    while (CURLMsg* msg = Curl().curl_multi_info_read(Multi(m_multi), &left)) {
         if (msg->msg == CURLMSG_DONE) {
             FinishAttempt(msg->data.result);
             break;
@@ -238,13 +241,13 @@ bool WebRequest::Wait(long ms) {
     const long step = 20;
     for (long waited = 0; waited <= ms; waited += step) {
         if (Poll()) return true;
-        curl_multi_poll(Multi(m_multi), nullptr, 0, static_cast<int>(step), nullptr);
+        Curl().curl_multi_poll(Multi(m_multi), nullptr, 0, static_cast<int>(step), nullptr);
     }
     return Poll();
 }
 
 void WebRequest::FinishAttempt(int curlCode) {
-    curl_easy_getinfo(Easy(m_easy), CURLINFO_RESPONSE_CODE, &m_status);
+    Curl().curl_easy_getinfo(Easy(m_easy), CURLINFO_RESPONSE_CODE, &m_status);
     std::string why;
     if (m_tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED)
         why = "larger than " + std::to_string(m_limits.maxBytes) + " bytes";
@@ -253,7 +256,7 @@ void WebRequest::FinishAttempt(int curlCode) {
     else if (m_status >= 400)
         why = "HTTP " + std::to_string(m_status);
     else if (curlCode != CURLE_OK)
-        why = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        why = Curl().curl_easy_strerror(static_cast<CURLcode>(curlCode));
 
     if (why.empty() && m_file) {
         const bool flushed = std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
