@@ -1,28 +1,18 @@
 #include "platform/services/CurlLibrary.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "platform/services/LibraryLoader.h"
 
-#include <mutex>
+#include <dlfcn.h>
 
 namespace Engine {
 namespace {
 
-struct Loaded {
-    CurlLibrary api;
-    bool ok = false;
-    std::string error;
-};
-
-Loaded Load() {
-    Loaded l;
+LoadedLibrary<CurlLibrary> Load() {
+    LoadedLibrary<CurlLibrary> l;
     // The version the game was built against (its soname comes from the build).
-    void* lib = dlopen(QZ_LIBCURL_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* why = dlerror();
-        l.error = std::string("libcurl cannot be loaded: ") + (why ? why : QZ_LIBCURL_SONAME);
-        return l;
-    }
+    void* lib = OpenLibrary(QZ_LIBCURL_SONAME, "libcurl", l.error);
+    if (!lib) return l;
 #define QZ_CURL_RESOLVE(name)                                                                                \
     l.api.name = reinterpret_cast<decltype(l.api.name)>(dlsym(lib, #name));                                  \
     if (!l.api.name) {                                                                                       \
@@ -36,18 +26,12 @@ Loaded Load() {
         return l;
     }
     l.ok = true;
-    return l; // the library stays loaded for the rest of the run
+    return l;
 }
 
 } // namespace
 
-const CurlLibrary* CurlLibrary::Get(std::string* error) {
-    static std::once_flag once;
-    static Loaded loaded;
-    std::call_once(once, [] { loaded = Load(); });
-    if (!loaded.ok && error) *error = loaded.error;
-    return loaded.ok ? &loaded.api : nullptr;
-}
+const CurlLibrary* CurlLibrary::Get(std::string* error) { return LoadOnce(Load, error); }
 
 } // namespace Engine
 #endif
