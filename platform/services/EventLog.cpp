@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace Engine {
 namespace {
@@ -18,6 +18,28 @@ struct State {
     std::filesystem::path folder; // set explicitly; empty: ask the settings store
     int count = 0;
     bool reportedFailure = false;
+    // The events file, kept open between events while it stays where it is.
+    std::filesystem::path openPath;
+    std::FILE* file = nullptr;
+    ~State() {
+        if (file) std::fclose(file);
+    }
+
+    std::FILE* FileFor(const std::filesystem::path& path) {
+        struct stat st {};
+        // A file deleted (or moved away) while open would swallow the lines: open it anew.
+        if (file && (path != openPath || fstat(fileno(file), &st) != 0 || st.st_nlink == 0)) {
+            std::fclose(file);
+            file = nullptr;
+        }
+        if (!file) {
+            file = std::fopen(path.c_str(), "abe"); // appending, closed on exec
+            // Unbuffered: each line is one write, and a failed one leaves nothing behind.
+            if (file) std::setvbuf(file, nullptr, _IONBF, 0);
+            openPath = path;
+        }
+        return file;
+    }
 };
 RuntimeLocal<State> g_state;
 
@@ -67,10 +89,12 @@ void EventLog::Append(const std::string& sdk, const std::string& name, const Fie
     line["game_time"] = std::round(static_cast<double>(Time::time()) * 1000.0) / 1000.0; // to the millisecond
     line["wall_time"] = WallTime();
     // One line per event, flushed at once, so a killed run keeps every finished line.
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out && !state.reportedFailure) {
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += '\n';
+    std::FILE* out = state.FileFor(path);
+    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && !written) std::clearerr(out);
+    if (!written && !state.reportedFailure) {
         state.reportedFailure = true;
         std::fprintf(stderr, "events: cannot write %s\n", path.string().c_str());
     }

@@ -55,6 +55,23 @@ TEST(EventLog, EachEventIsOneLineWithItsFieldsInOrderAndBothClocks) {
     EXPECT_EQ(lines[3]["fields"].dump(), R"({"status":"fail","progression01":"Level-007"})");
 }
 
+// The file stays open between events, but follows the folder and comes back when deleted.
+TEST(EventLog, AFileDeletedOrAFolderChangedMidRunIsWrittenAnew) {
+    TempDir a, b;
+    Runtime rt;
+    DataFolder::Set(a.path());
+    GameAnalytics::NewDesignEvent("one");
+    std::filesystem::remove(a / "events.jsonl");
+    GameAnalytics::NewDesignEvent("two");
+    DataFolder::Set(b.path());
+    GameAnalytics::NewDesignEvent("three");
+    const auto inA = Lines(a / "events.jsonl"), inB = Lines(b / "events.jsonl");
+    ASSERT_EQ(inA.size(), 1u);
+    EXPECT_EQ(inA[0]["fields"]["event_id"], "two");
+    ASSERT_EQ(inB.size(), 1u);
+    EXPECT_EQ(inB[0]["fields"]["event_id"], "three");
+}
+
 TEST(EventLog, TheDataFolderIsTheSettingsStoresUnlessSetAndNothingIsWrittenWithoutOne) {
     TempDir dir;
     {
