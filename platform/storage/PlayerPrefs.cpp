@@ -68,18 +68,20 @@ FrameWrites::FrameWrites(Clock clock) : m_clock(std::move(clock)) {
         };
 }
 
-void FrameWrites::BeginFrame() {
-    m_frameBegan = m_clock();
-    PlayerPrefs::BeginGatheringWrites();
-}
+void FrameWrites::BeginFrame() { PlayerPrefs::BeginGatheringWrites(); }
 
 void FrameWrites::EndFrame() {
     if (!PlayerPrefs::HasGatheredWrites()) {
         m_frames = 0;
         return;
     }
-    if (m_frames++ == 0) m_since = m_frameBegan;
-    if (m_frames < kFramesPerLanding || m_clock() - m_since < kSecondsPerLanding) return;
+    if (m_frames++ == 0) m_since = m_clock();
+    // The clock is looked at after the sixth frame, the seventh, the eighth, the tenth, the
+    // fourteenth and so on: a window's frames reach the tenth of a second at the seventh, and
+    // a headless game, thousands of frames later, reads the clock only a few times a landing.
+    const int over = m_frames - kFramesPerLanding;
+    if (over < 0 || (over & (over - 1)) != 0) return;
+    if (m_clock() - m_since < kSecondsPerLanding) return;
     m_frames = 0;
     PlayerPrefs::LandGatheredWrites();
 }

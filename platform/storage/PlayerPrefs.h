@@ -57,10 +57,11 @@ public:
     static uint64_t Generation();
 };
 // Gathers the writes of a few frames in a row (see BeginGatheringWrites); the game boot adds
-// it. They land once at least six frames and a tenth of a second have passed since the first
-// of them, so a game in a window lands them about ten times a second, and a headless game,
-// which runs thousands of frames a second, no more often than that. A process killed in
-// between loses at most that tenth of a second's writes, all of them together.
+// it. They land once six frames have ended and a tenth of a second has passed since the first
+// of them ended (the clock is read at longer and longer gaps after the sixth frame), so a game
+// in a window lands them about ten times a second, and a headless game, which runs thousands
+// of frames a second, no more often than that. A process killed in between loses at most that
+// tenth of a second's writes, all of them together.
 class FrameWrites : public Subsystem {
 public:
     static constexpr int kFramesPerLanding = 6; // a tenth of a second at 60 frames a second
@@ -74,9 +75,8 @@ public:
 
 private:
     Clock m_clock;
-    double m_frameBegan = 0.0; // when the current frame began
-    double m_since = 0.0;      // when the frame of the first gathered write began
-    int m_frames = 0;          // frames ended since the gathered writes began
+    double m_since = 0.0; // when the frame of the first gathered write ended
+    int m_frames = 0;     // frames ended since the gathered writes began
 };
 
 // Writes made while one is alive land together or not at all: the win of a round and the

@@ -93,9 +93,8 @@ TEST(PlayerPrefs, GatheredWritesLandTogether) {
         if (pid == 0) {
             Engine::Runtime rt;
             PlayerPrefs::OpenFolder(dir.path());
-            double now =
-                0.0; // a twentieth of a second passes at each look: six frames take longer than a tenth
-            rt.AddSubsystem<Engine::FrameWrites>([&now] { return now += 0.05; });
+            double now = 0.0; // half a second passes at each look: six frames are over a tenth
+            rt.AddSubsystem<Engine::FrameWrites>([&now] { return now += 0.5; });
             auto* w = Engine::GameObject::Create("Writer")->AddComponent<Writer>();
             w->inFrame = [&] {
                 w->inFrame = nullptr;
