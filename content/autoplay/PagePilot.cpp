@@ -25,7 +25,7 @@ UIPage* TopPage() {
     UIPage* best = nullptr;
     for (const Engine::Ref<UIPage>& ref : ui->ActivedMenus()) {
         UIPage* p = ref.Get();
-        if (!p || !p->IsEnabled() || dynamic_cast<UIHud*>(p)) continue;
+        if (!p || !p->IsEnabled() || Engine::ComponentCast<UIHud>(p)) continue;
         if (!best || p->GetSortingOrder() > best->GetSortingOrder()) best = p;
     }
     return best;
@@ -93,14 +93,15 @@ std::vector<std::string> PagePilot::Choices(const std::string& page, bool watch)
 bool PagePilot::Step(float now, const std::function<float()>& next01) {
     // Pages that opened this frame go on the record, in the order they opened.
     if (const UIHandler* ui = UIHandler::I.Get()) {
-        std::vector<const void*> open;
+        std::vector<const void*>& open = m_openThisFrame; // kept, so a frame allocates nothing
+        open.clear();
         for (const Engine::Ref<UIPage>& ref : ui->ActivedMenus())
             if (UIPage* p = ref.Get(); p && p->IsEnabled()) {
                 open.push_back(p);
                 if (std::find(m_openLastFrame.begin(), m_openLastFrame.end(), p) == m_openLastFrame.end())
                     Note(PageName(*p));
             }
-        m_openLastFrame = std::move(open);
+        m_openLastFrame.swap(open);
     }
     if (Busy()) return true;
 

@@ -37,7 +37,7 @@ private:
 
     ButtonPresser m_presser;
     std::vector<std::string> m_seen;
-    std::vector<const void*> m_openLastFrame;
+    std::vector<const void*> m_openLastFrame, m_openThisFrame;
     std::string m_top; // the page being handled
     const void* m_topId = nullptr;
     float m_topSince = 0.0f;
