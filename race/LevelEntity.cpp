@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 // Sections: lifetime | set-up and questions | question order | per-frame | ranking | placing
 
@@ -367,15 +369,19 @@ int LevelEntity::QuestionGateCompare(const QuestionGate* q1, const QuestionGate*
     return QuestionGate::QuestionGateCompare(q1, q2);
 }
 
+LevelEntity::Standing LevelEntity::StandingOf(const CharacterEntity* c) {
+    return {c->IsFinished(), c->GetFinishRank(), c->transform()->position().z};
+}
+
+int LevelEntity::RankCompare(const Standing& s1, const Standing& s2) {
+    if (s1.finished && s2.finished)
+        return s1.finishRank < s2.finishRank ? -1 : (s1.finishRank > s2.finishRank ? 1 : 0);
+    if (s1.finished != s2.finished) return s1.finished ? -1 : 1;
+    return s1.z > s2.z ? -1 : (s1.z < s2.z ? 1 : 0);
+}
+
 int LevelEntity::RankCompare(const CharacterEntity* c1, const CharacterEntity* c2) {
-    const bool f1 = c1->IsFinished(), f2 = c2->IsFinished();
-    if (f1 && f2)
-        return c1->GetFinishRank() < c2->GetFinishRank()
-                   ? -1
-                   : (c1->GetFinishRank() > c2->GetFinishRank() ? 1 : 0);
-    if (f1 != f2) return f1 ? -1 : 1;
-    const float z1 = c1->transform()->position().z, z2 = c2->transform()->position().z;
-    return z1 > z2 ? -1 : (z1 < z2 ? 1 : 0);
+    return RankCompare(StandingOf(c1), StandingOf(c2));
 }
 
 int LevelEntity::RankCompare2(const CharacterEntity* c1, const CharacterEntity* c2) {
@@ -390,24 +396,15 @@ int LevelEntity::RankCompare2(const CharacterEntity* c1, const CharacterEntity* 
 void LevelEntity::UpdateRank() {
     m_rankList.erase(std::remove_if(m_rankList.begin(), m_rankList.end(), [](const auto& c) { return !c; }),
                      m_rankList.end());
-    // Each runner's standing is read once, then sorted as RankCompare orders them.
-    struct Standing {
-        bool finished;
-        int finishRank;
-        float z;
-        CharacterEntity* who;
-    };
-    static thread_local std::vector<Standing> standings;
+    // Each runner's standing is read once, then sorted.
+    static std::vector<std::pair<Standing, CharacterEntity*>> standings;
     standings.clear();
     for (const auto& c : m_rankList)
-        standings.push_back({c->IsFinished(), c->GetFinishRank(), c->transform()->position().z, c.Get()});
-    std::sort(standings.begin(), standings.end(), [](const Standing& a, const Standing& b) {
-        if (a.finished && b.finished) return a.finishRank < b.finishRank;
-        if (a.finished != b.finished) return a.finished;
-        return a.z > b.z;
-    });
+        standings.emplace_back(StandingOf(c.Get()), c.Get());
+    std::sort(standings.begin(), standings.end(),
+              [](const auto& a, const auto& b) { return RankCompare(a.first, b.first) < 0; });
     for (size_t i = 0; i < standings.size(); ++i)
-        m_rankList[i] = standings[i].who;
+        m_rankList[i] = standings[i].second;
     for (size_t i = 0; i < m_rankList.size(); ++i) {
         m_rankList[i]->SetRank(static_cast<int>(i));
         m_lowestRank = std::max(m_lowestRank, m_rankList[i]->GetFinishRank());

@@ -115,6 +115,15 @@ public:
     CharacterEntity* GetPlayer() const { return m_player.Get(); }
 
     static int QuestionGateCompare(const QuestionGate* q1, const QuestionGate* q2);
+    // What the race ranking orders runners by: the finished first, by finishing place, then the
+    // others by how far down the track they are.
+    struct Standing {
+        bool finished = false;
+        int finishRank = 0;
+        float z = 0.0f;
+    };
+    static Standing StandingOf(const CharacterEntity* c);
+    static int RankCompare(const Standing& s1, const Standing& s2);
     static int RankCompare(const CharacterEntity* c1, const CharacterEntity* c2);
     static int RankCompare2(const CharacterEntity* c1, const CharacterEntity* c2);
 

@@ -1,7 +1,6 @@
 #include "content/race/Gates.h"
 
 #include "content/race/BuildWhenShown.h"
-
 #include "content/race/Palette.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"

@@ -77,10 +77,11 @@ void FrameWrites::EndFrame() {
     }
     if (m_frames++ == 0) m_since = m_clock();
     // The clock is looked at after the sixth frame, the seventh, the eighth, the tenth, the
-    // fourteenth and so on: a window's frames reach the tenth of a second at the seventh, and
-    // a headless game, thousands of frames later, reads the clock only a few times a landing.
+    // fourteenth, the twenty-second, the thirty-eighth and every thirty-second frame after: a
+    // window's frames reach the tenth of a second at the seventh, and a headless game, which
+    // runs thousands of frames a second, reads the clock about a hundred times a second.
     const int over = m_frames - kFramesPerLanding;
-    if (over < 0 || (over & (over - 1)) != 0) return;
+    if (over < 0 || ((over & (over - 1)) != 0 && over % kFramesBetweenLooks != 0)) return;
     if (m_clock() - m_since < kSecondsPerLanding) return;
     m_frames = 0;
     PlayerPrefs::LandGatheredWrites();

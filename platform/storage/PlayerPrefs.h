@@ -58,14 +58,15 @@ public:
 };
 // Gathers the writes of a few frames in a row (see BeginGatheringWrites); the game boot adds
 // it. They land once six frames have ended and a tenth of a second has passed since the first
-// of them ended (the clock is read at longer and longer gaps after the sixth frame), so a game
-// in a window lands them about ten times a second, and a headless game, which runs thousands
-// of frames a second, no more often than that. A process killed in between loses at most that
-// tenth of a second's writes, all of them together.
+// of them ended (the clock is read at growing gaps after the sixth frame, up to 32 frames), so
+// a game in a window lands them about ten times a second, and a headless game, which runs
+// thousands of frames a second, no more often than that. A process killed in between loses at
+// most that tenth of a second's writes and 32 frames', all of them together.
 class FrameWrites : public Subsystem {
 public:
     static constexpr int kFramesPerLanding = 6; // a tenth of a second at 60 frames a second
     static constexpr double kSecondsPerLanding = 0.1;
+    static constexpr int kFramesBetweenLooks = 32; // the longest gap between looks at the clock
     // Seconds on a steady clock; the real one unless a test brings its own.
     using Clock = std::function<double()>;
     explicit FrameWrites(Clock clock = nullptr);
